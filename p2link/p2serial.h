@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "p2link/rxframe.h"
+#include "platform/Serial.h"
+
+class serialthread;
+
+// The system's serial port: puts the port into the P2 line settings, opens the port the port
+// chooser names and remembers its name, owns the receive ring and the received-frame array,
+// holds the current reader thread, and reports what arrives through its signals.
+//
+// Bytes reach the frame assembler (newrxdata) from the reader thread while it polls, and from
+// Event_DataAvailable on the UI thread otherwise. One pass at a time runs inside the assembler,
+// whoever calls it; the signals are raised on the thread of that pass (connect them directly).
+class p2serial : public platform::Serial {
+    Q_OBJECT
+public:
+    explicit p2serial(QObject* parent = nullptr);
+    ~p2serial() override;
+
+    // Applies the P2 line settings and replaces the reader thread with a new, idle one.
+    void init();
+    // Opens platform port i (from 0); a negative i opens none.
+    void portopen(int i);
+    // Closes the port and stops the reader thread, at the end of the program.
+    void portclose();
+    void ackpoll();
+    // The frame assembler: one block as read from the port.
+    void newrxdata(std::string_view block);
+
+    // The current reader thread (none before the first init).
+    serialthread* serialthread1() const { return serialthread1_.get(); }
+
+    // Guarded by the assembler's lock while a pass runs.
+    rxframe incmd{};
+    std::uint8_t inp = 0;
+    std::uint8_t outp = 0;
+    std::array<std::uint8_t, 256> rxbuff{};
+    std::int32_t waitack = 0;
+
+    // UI thread only.
+    bool serialopen = false;
+    QString portname;
+    bool controller = false;
+
+    // A data-available pass is running.
+    std::atomic<bool> p2flag{false};
+
+signals:
+    void parseinput(rxframe& frame);
+    void newname(const QString& name);
+    void debugerror(const QString& text);
+    void rxmsec(double microstamp);
+
+protected:
+    void Event_DataAvailable() override;
+
+private:
+    std::unique_ptr<serialthread> serialthread1_;
+    std::mutex assembler_mutex_;  // one pass at a time inside newrxdata
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include "platform/Wakeup.h"
+
+// The reader thread. While p2thread is set it waits for the main window's serial port to become
+// readable and hands every non-empty read to the frame assembler at once; while it is clear it
+// sleeps in 1000 ms turns, woken early when p2thread is set or the thread is stopped. The loop
+// ends when p2open is cleared.
+class serialthread {
+public:
+    serialthread();
+    ~serialthread();  // stops the thread if it still runs
+    serialthread(const serialthread&) = delete;
+    serialthread& operator=(const serialthread&) = delete;
+
+    // Flags are written on the UI thread and read by the loop at the start of every turn.
+    std::atomic<bool> p2open{true};
+    std::atomic<bool> p2thread{false};
+
+    // Sets p2thread and wakes the loop so that the change takes effect at once.
+    void setp2thread(bool on);
+
+    void Run();
+    // Stops the thread: clears p2thread, then p2open, wakes the loop and joins it.
+    void Kill();
+    bool running() const;
+
+private:
+    void Event_Run();
+
+    platform::Wakeup wakeup_;
+    std::thread thread_;
+};

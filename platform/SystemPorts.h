@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One serial port as the platform lists it: the name shown to the user and the device path
+// that opens it.
+struct SerialPortInfo {
+    std::string Name;
+    std::string location;
+};
+
+// The list of serial ports the platform offers, in the platform's order. By default it is
+// asked of the system each time; tests and benchmarks install their own list (pseudo-terminals)
+// before any window is built, so that no real device is ever listed or opened.
+class SystemPorts {
+public:
+    static int SerialPortCount();
+    // Port number i (from 0), or nothing when the list has no such port (it can change
+    // between two calls).
+    static std::optional<SerialPortInfo> SerialPort(int i);
+
+    static void install(std::vector<SerialPortInfo> ports);
+    static void useSystemList();
+};
+
+} // namespace platform
