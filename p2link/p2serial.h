@@ -66,6 +66,22 @@ protected:
     void Event_DataAvailable() override;
 
 private:
+    // The reader thread reads through readBlock, as the data-available path does.
+    friend class serialthread;
+
+    // Reads everything waiting and hands it to the assembler in one step, so that blocks reach
+    // the assembler in the order in which they left the port, whichever path read them. An
+    // empty read is handed on only when handOnEmpty is set.
+    void readBlock(bool handOnEmpty);
+    void stopReader();
+    // Appends bytes until the ring is full; the number of bytes taken.
+    std::size_t append(std::string_view bytes);
+    // Cuts every complete frame out of the ring, adding the hex of each skipped byte to skipped.
+    void cutFrames(QString& skipped);
+    std::uint8_t unread() const { return static_cast<std::uint8_t>(inp - outp); }
+    std::uint8_t ringAt(std::size_t offset) const;
+
     std::unique_ptr<serialthread> serialthread1_;
+    std::mutex read_mutex_;       // one read-and-assemble step at a time (readBlock)
     std::mutex assembler_mutex_;  // one pass at a time inside newrxdata
 };

@@ -5,6 +5,8 @@
 
 #include "platform/Wakeup.h"
 
+class p2serial;
+
 // The reader thread. While p2thread is set it waits for the main window's serial port to become
 // readable and hands every non-empty read to the frame assembler at once; while it is clear it
 // sleeps in 1000 ms turns, woken early when p2thread is set or the thread is stopped. The loop
@@ -26,11 +28,17 @@ public:
     void Run();
     // Stops the thread: clears p2thread, then p2open, wakes the loop and joins it.
     void Kill();
+    // True from Run until the loop has ended (UI thread).
     bool running() const;
 
 private:
     void Event_Run();
+    // One polling turn: read what is waiting, then wait until more arrives or a flag changes.
+    void pollTurn(p2serial* port);
+    // One idle turn; true when a flag change woke it.
+    bool sleepTurn();
 
     platform::Wakeup wakeup_;
-    std::thread thread_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;  // UI thread only
 };

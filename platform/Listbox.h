@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include <QAbstractItemView>
 
 #include <memory>
 
@@ -14,8 +14,12 @@ class NewestFirstModel;
 // adding a row costs the same with a million rows as with ten, and memory grows only by the
 // row's text.
 //
+// The view lays out nothing per row: with one row height, row r sits at r times that height,
+// so it scrolls by whole rows and paints only the rows in sight. (QListView lays out every row
+// again after each insert, which costs tens of milliseconds once a million rows are listed.)
+//
 // UI thread only; other threads hand rows over through platform::UiQueue.
-class Listbox : public QListView {
+class Listbox : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit Listbox(QWidget* parent = nullptr);
@@ -28,8 +32,33 @@ public:
     // The text of row r, counted from the top (0 is the newest).
     QString List(int row) const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
 private:
+    int rowHeight() const;
+    int firstShownRow() const;
+    // Rows that fit whole in the viewport (at least one).
+    int rowsPerPage() const;
+    // The pixel top of row r in the viewport; far-off rows are clamped to stay in int range.
+    int rowTop(int row) const;
+
     std::unique_ptr<NewestFirstModel> model_;
+    mutable int rowHeight_ = 0; // 0: to be measured from the font and style
 };
 
 } // namespace platform

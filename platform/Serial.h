@@ -77,7 +77,9 @@ protected:
     virtual void Event_DataAvailable() {}
 
 private:
-    // Defined in Serial.cpp; holds the descriptor, the notifiers and the termios helpers.
+    void applySettings();
+
+    // Defined in Serial.cpp: the open line (SerialLine), the saved settings and the notifiers.
     struct Port;
     std::unique_ptr<Port> p_;
     SerialPortInfo port_;

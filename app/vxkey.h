@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QMouseEvent;
+class QPaintEvent;
+
+// A push key that paints itself: a face with rounded corners whose colour shows whether the key
+// is lit, a centred caption and a black frame. A press only raises action(); the window that
+// holds the key decides what a press means.
+//
+// Every repaint (redraw) renders the whole key into a new picture of the widget's size, keeps
+// it and asks Qt to show it; paintEvent only shows the kept picture. So the key changes on
+// screen exactly when an operation repaints it, and an operation that changes nothing (same
+// caption, same lit state, ...) costs no drawing. The public properties may be set directly, as
+// a window's layout does before the key opens; that paints nothing, and the change shows at the
+// next repaint.
+//
+// UI thread only.
+class vxkey : public QWidget {
+    Q_OBJECT
+public:
+    explicit vxkey(QWidget* parent = nullptr);
+
+    QColor litcolor = QColor::fromRgb(0x00FF40);
+    QColor offcolor = QColor::fromRgb(0xD0D0D0);
+    bool lit = false;
+    QString caption;
+    QString Textfont = QStringLiteral("tahoma");
+    QColor TextLitcolor = QColor(Qt::black);
+    QColor TextOffColor = QColor(Qt::black);
+    std::int32_t textsize = 12;
+    bool Bold = true;
+    bool underline = false;
+    bool Italic = false;
+    std::int32_t kursor = 0;
+    std::int32_t Tag = 0;
+    // Corner size of the face: the width and height of the corner arc.
+    std::int32_t rad = 6;
+    // Kept for the layout; the frame is drawn whatever it holds.
+    bool border = true;
+    QString litcaption;
+    bool flitcaption = false;
+
+    // Once, when the window that holds the key creates its controls: takes the caption font from
+    // the settings ("basefont"), sizes the caption from the height and raises open1().
+    void Event_Open();
+    // A press: raises action() and reports the press handled. The key itself does not change.
+    bool Event_MouseDown(int x, int y);
+
+    void redraw();
+    void setcaption(const QString& s);
+    void setlit(bool b);
+    void setcolor(const QString& name);
+    void setkursor(std::int32_t n);
+    void setheight(std::int32_t h);
+    void tag2caption();
+    void settag(std::int32_t n);
+    void settagnum(std::int32_t n);
+    void setrad(std::int32_t n);
+    void settextsize(std::int32_t n);
+    void Setlitcaption(const QString& s);
+    void Toglit();
+
+signals:
+    void action();
+    void open1();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString shownText() const;
+    void drawCaption(QPainter& painter, const QString& text, int offset) const;
+    void drawFrame(QPainter& painter) const;
+
+    QImage picture_;
+};

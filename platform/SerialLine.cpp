@@ -1,0 +1,159 @@
+#include "platform/SerialLine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
+
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// poll, retried on EINTR with the time that is left.
+int pollUntil(pollfd* fds, nfds_t count, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const int r = ::poll(fds, count, millisecondsUntil(deadline));
+        if (r >= 0 || errno != EINTR)
+            return r;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<SerialLine> SerialLine::open(const std::string& path,
+                                             const termios_settings::LineSettings& settings,
+                                             termios& saved)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (::tcgetattr(fd, &saved) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const termios wanted = termios_settings::compose(saved, settings);
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (cancelFd < 0) {
+        ::tcsetattr(fd, TCSANOW, &saved);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::shared_ptr<SerialLine>(new SerialLine(fd, cancelFd));
+}
+
+SerialLine::SerialLine(int portFd, int cancelFd) : fd_(portFd), cancelFd_(cancelFd) {}
+
+SerialLine::~SerialLine()
+{
+    ::close(fd_);
+    ::close(cancelFd_);
+}
+
+void SerialLine::apply(const termios& settings) const
+{
+    if (!dead())
+        ::tcsetattr(fd_, TCSANOW, &settings);
+}
+
+void SerialLine::cancel() const
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(cancelFd_, &one, sizeof one);
+}
+
+std::string SerialLine::readAll()
+{
+    std::string bytes;
+    if (dead())
+        return bytes;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+        if (n > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // The port runs with VMIN 1, so a non-blocking read of nothing fails with EAGAIN;
+            // 0 or another error means the port has hung up.
+            if (n == 0 || errno != EAGAIN)
+                markDead();
+            return bytes;
+        }
+    }
+}
+
+void SerialLine::writeAll(const std::string& bytes, std::chrono::milliseconds stall)
+{
+    const auto deadline = std::chrono::steady_clock::now() + stall;
+    std::size_t done = 0;
+    while (done < bytes.size() && !dead()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd fds[2] = {{fd_, POLLOUT, 0}, {cancelFd_, POLLIN, 0}};
+            if (pollUntil(fds, 2, deadline) <= 0 || (fds[0].revents & POLLOUT) == 0)
+                return;
+        } else if (n < 0 && errno != EINTR) {
+            markDead();
+        }
+    }
+}
+
+bool SerialLine::waitReadable(int wakeFd, std::chrono::steady_clock::time_point deadline)
+{
+    const bool live = !dead();
+    pollfd fds[3];
+    nfds_t count = 0;
+    if (live)
+        fds[count++] = {fd_, POLLIN, 0};
+    fds[count++] = {cancelFd_, POLLIN, 0};
+    if (wakeFd >= 0)
+        fds[count++] = {wakeFd, POLLIN, 0};
+    if (pollUntil(fds, count, deadline) <= 0 || !live)
+        return false;
+    if ((fds[0].revents & kGone) != 0) {
+        markDead();
+        return false;
+    }
+    return (fds[0].revents & POLLIN) != 0;
+}
+
+bool SerialLine::checkGone()
+{
+    pollfd pfd{fd_, POLLIN, 0};
+    if (!dead() && ::poll(&pfd, 1, 0) > 0 && (pfd.revents & kGone) != 0)
+        markDead();
+    return dead();
+}
+
+int SerialLine::waiting()
+{
+    int count = 0;
+    if (::ioctl(fd_, FIONREAD, &count) != 0) {
+        markDead();
+        return 0;
+    }
+    return count;
+}
+
+} // namespace platform
