@@ -5,7 +5,7 @@
 
 #include "app/Main.h"
 #include "app/MenuBar1.h"
-#include "p2link/MainLink.h"
+#include "p2link/P2View.h"
 #include "platform/UiQueue.h"
 #include "support/config.h"
 #include "support/vxsr.h"
@@ -24,8 +24,6 @@ void App::startup()
     // Our part of the framework: the hand-off through which other threads reach the UI
     // thread, in place before any other thread exists.
     platform::UiQueue::init();
-    // The P2 link reaches the serial port through the main window's shared instance.
-    MainLink::install([]() -> MainLink& { return Main::main(); });
     InitFileTypes();
     App& app = NewAppInstance();
     ApplicationAddMenuHandlers(app);
@@ -38,6 +36,7 @@ void App::startup()
 void App::release()
 {
     Main::release();
+    P2View::release();
     MenuBar1::release();
     delete registered;
     registered = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -12,15 +13,23 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <array>
 #include <chrono>
+#include <cmath>
+#include <string>
 
+#include "app/MainControls.h"
 #include "app/MenuBar1.h"
 #include "app/WindowPlacement.h"
 #include "app/vxkey.h"
+#include "p2link/P2View.h"
 #include "p2link/p2serial.h"
+#include "p2link/p2sr.h"
+#include "p2link/serialthread.h"
 #include "p2link/portselect.h"
 #include "platform/Listbox.h"
+#include "platform/Microseconds.h"
+#include "platform/Str.h"
+#include "platform/UiQueue.h"
 
 namespace {
 
@@ -29,111 +38,6 @@ Main* instance = nullptr;
 constexpr QSize contentSize{348, 456};
 constexpr std::chrono::milliseconds timerPeriod{400};
 constexpr int progressWheelIndex = 1;
-
-// The Help page's text, line by line; the blanks at the ends of lines belong to it.
-constexpr std::array<const char*, 14> helpLines{{
-    "The FTDI Driver has a default Latency of 16mSec",
-    "",
-    "This program can be used to check if the driver is correctly configured by measuring "
-    "the maximum latency of your setup (approx 2mSec on a Mac)",
-    "",
-    "To use you will need to connect a 9 pin 'D'  Male with pin 2 connected to pin 8 ",
-    "pin 3 connected to pin 7",
-    "",
-    "To change the latency",
-    "",
-    "Mac ",
-    "Install the Low latency driver from the zorvane web page",
-    "",
-    "Windows",
-    "You can change the latency in the Device manager, Instructions can be found in the "
-    "Zorvane guide. ",
-}};
-
-QString helpText()
-{
-    QStringList lines;
-    for (const char* line : helpLines)
-        lines.append(QString::fromLatin1(line));
-    return lines.join(QLatin1Char('\n'));
-}
-
-template <typename Control>
-Control* make(WindowPlacement& placement, QWidget* parent, const char* name, const QRect& rect)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    placement.place(control, rect);
-    return control;
-}
-
-QPushButton* pushButton(WindowPlacement& placement, QWidget* parent, const char* name,
-                        const QRect& rect, const QString& caption)
-{
-    auto* button = make<QPushButton>(placement, parent, name, rect);
-    button->setText(caption);
-    return button;
-}
-
-// A bevel button: a framed button that does not take the keyboard focus.
-QToolButton* bevelButton(WindowPlacement& placement, QWidget* parent, const char* name,
-                         const QRect& rect, const QString& caption)
-{
-    auto* button = make<QToolButton>(placement, parent, name, rect);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QGroupBox* groupBox(WindowPlacement& placement, QWidget* parent, const char* name,
-                    const QRect& rect, const QString& caption)
-{
-    auto* box = make<QGroupBox>(placement, parent, name, rect);
-    box->setTitle(caption);
-    return box;
-}
-
-QLabel* label(WindowPlacement& placement, QWidget* parent, const char* name, const QRect& rect,
-              const QString& text)
-{
-    auto* shown = make<QLabel>(placement, parent, name, rect);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setText(text);
-    return shown;
-}
-
-// The serial port object with its layout values: no handshaking, no port. The P2 line
-// settings replace these line codes before any port opens.
-p2serial* serialPort(QObject* owner, const char* name)
-{
-    auto* port = new p2serial(owner);
-    port->setObjectName(QString::fromLatin1(name));
-    port->setBaud(13);
-    port->setBits(3);
-    port->setParity(0);
-    port->setStop(0);
-    port->setXON(false);
-    port->setCTS(false);
-    port->setDTR(false);
-    port->portname = QStringLiteral("None");
-    return port;
-}
-
-// The Run key's layout values. Its Open step then takes the font from the settings and the text
-// size from its height, and the window gives it its caption.
-vxkey* runKey(WindowPlacement& placement, QWidget* parent, const char* name, const QRect& rect)
-{
-    auto* key = make<vxkey>(placement, parent, name, rect);
-    key->litcolor = QColor::fromRgb(0x80FF80);
-    key->caption = QStringLiteral("Caption");
-    key->Textfont = QStringLiteral("System");
-    key->Bold = true;
-    key->textsize = 0;
-    key->rad = 6;
-    key->border = true;
-    return key;
-}
 
 } // namespace
 
@@ -152,6 +56,8 @@ void Main::release()
 Main::Main()
 {
     instance = this;
+    // The P2 link reaches the serial port through this window's shared instance.
+    MainLink::install([]() -> MainLink& { return Main::main(); });
     setObjectName(QStringLiteral("main"));
     Layout();
     CreateControls();
@@ -192,6 +98,7 @@ void Main::Layout()
 // The controls in their creation order; rectangles in content-area coordinates.
 void Main::CreateControls()
 {
+    using namespace maincontrols;
     WindowPlacement& at = *placement_;
     QWidget* content = centralWidget();
     TabPanel1_ = make<QTabWidget>(at, content, "TabPanel1", {12, 1, 323, 411});
@@ -233,12 +140,19 @@ void Main::CreateControls()
 }
 
 // Every control event and its handler; a handler runs at once, on the thread of the event.
+// The serial port object's newname and debugerror have no handler.
 void Main::bindControlEvents()
 {
-    // TODO: the Send, Refresh, Clear, Run and Close keys, the timer tick and the serial port's
-    // rxmsec and parseinput are bound here, with their handlers; newname and debugerror have
-    // none.
-    connect(krun_, &vxkey::open1, this, [this] { krun_open1(krun_); }, Qt::DirectConnection);
+    constexpr auto direct = Qt::DirectConnection;
+    connect(kreadeprom_, &QPushButton::clicked, this, &Main::kreadeprom_Action);
+    connect(p2serial1_, &p2serial::parseinput, this, &Main::p2serial1_parseinput, direct);
+    connect(p2serial1_, &p2serial::rxmsec, this, &Main::p2serial1_rxmsec, direct);
+    connect(krefresh_, &QToolButton::clicked, this, &Main::krefresh_Action);
+    connect(Timer1_, &QTimer::timeout, this, &Main::Timer1_Action);
+    connect(kclear_, &QToolButton::clicked, this, &Main::kclear_Action);
+    connect(krun_, &vxkey::action, this, [this] { krun_action(krun_); }, direct);
+    connect(krun_, &vxkey::open1, this, [this] { krun_open1(krun_); }, direct);
+    connect(kclose_, &QPushButton::clicked, this, &Main::kclose_Action);
 }
 
 void Main::AddMenuHandlers()
@@ -255,10 +169,105 @@ void Main::OpenControls()
     krun_->Event_Open();
 }
 
-// TODO: the window's Open step: show and at once hide the traffic view, apply the line settings
-// (which starts a new reader thread) and switch that thread's polling on.
+// The window's Open step: the traffic view is made, shown and hidden again; the line settings
+// start a new reader thread in place of any earlier one, and that thread polls from now on,
+// although the Run key is still unlit.
 void Main::Event_Open()
 {
+    P2View::p2view().show();
+    P2View::p2view().hide();
+    p2serial1_->init();
+    p2serial1_->serialthread1()->setp2thread(true);
+}
+
+void Main::Sendtest()
+{
+    const std::lock_guard lock(measureMutex);
+    sendProbe();
+}
+
+// The stamp is taken once the frame is complete, just before the write.
+void Main::sendProbe()
+{
+    std::string frame{'\x00', '\x01'};
+    p2sr::appendsum(frame);
+    microsec = platform::Microseconds();
+    p2sr::p2write(frame);
+}
+
+void Main::kreadeprom_Action()
+{
+    Sendtest();
+}
+
+// The first two probing ticks after start or Clear set the maximum back to zero just after
+// their probe, so the reply to the first probe never counts. Stamp, write and reset form one
+// step against the latency step, which waits on measureMutex meanwhile.
+void Main::Timer1_Action()
+{
+    if (!krun_->lit)
+        return;
+    const std::lock_guard lock(measureMutex);
+    sendProbe();
+    if (mdelay > 0) {
+        --mdelay;
+        m = 0;
+    }
+}
+
+// Runs on the reader thread while it polls, else on the UI thread. The arithmetic is done here
+// at once; the row and the caption reach the widgets on the UI thread, in the order made.
+void Main::p2serial1_rxmsec(double t)
+{
+    QString row;
+    bool larger = false;
+    {
+        const std::lock_guard lock(measureMutex);
+        const double ms = (t - microsec) / 1000;
+        row = QString::fromStdString(platform::Str(ms));
+        const double rounded = std::floor(ms * 100) / 100;
+        larger = m < rounded;
+        if (larger)
+            m = rounded;
+    }
+    platform::UiQueue::post([this, row, larger] {
+        lb1_->InsertRowTop(row);
+        if (larger)
+            Max_->setText(row);
+    });
+}
+
+void Main::p2serial1_parseinput(rxframe& frame)
+{
+    comscheck = 0;
+    p2sr::parsep2(frame);
+}
+
+void Main::krefresh_Action()
+{
+    portselect1_->refresh();
+}
+
+void Main::kclear_Action()
+{
+    // Rows measured before the press are still on their way to the list: they go too.
+    platform::UiQueue::drain();
+    lb1_->DeleteAllRows();
+    const std::lock_guard lock(measureMutex);
+    mdelay = 2;
+    m = 0;
+}
+
+void Main::krun_action(vxkey* sender)
+{
+    sender->Toglit();
+    p2serial1_->serialthread1()->setp2thread(sender->lit);
+}
+
+void Main::kclose_Action()
+{
+    p2serial1_->portclose();
+    QCoreApplication::exit(0);
 }
 
 void Main::krun_open1(vxkey* sender)

@@ -3,8 +3,10 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <mutex>
 
 #include "p2link/MainLink.h"
+#include "p2link/rxframe.h"
 
 class MenuBar1;
 class QAction;
@@ -50,12 +52,15 @@ public:
     static void release();
     ~Main() override;
 
+    // The measurement: written by the timer tick and Send on the UI thread and by the latency
+    // step on whichever thread feeds the frame assembler, always under measureMutex.
     // Send stamp of the last probe (microseconds).
     double microsec = 0;
-    // Largest latency so far (milliseconds).
+    // Largest latency so far (milliseconds), rounded down to 0.01 ms.
     double m = 0;
     // Probing timer ticks left before the maximum counts.
     std::int32_t mdelay = 2;
+    std::mutex measureMutex;
     // Cleared for every received frame; nothing reads it.
     std::int32_t comscheck = 0;
 
@@ -79,8 +84,28 @@ public:
     vxkey* krun() const { return krun_; }
     QPushButton* kclose() const { return kclose_; }
 
+    // The controls' event handlers.
+    // Send: one probe.
+    void kreadeprom_Action();
+    // A received frame goes on to the classifier.
+    void p2serial1_parseinput(rxframe& frame);
+    // A block arrived at time t: the latency step.
+    void p2serial1_rxmsec(double t);
+    // Refresh: the port list again.
+    void krefresh_Action();
+    // Every 400 ms: a probe while the Run key is lit, with the warm-up of the maximum.
+    void Timer1_Action();
+    // Clear: the list goes and the warm-up starts again; Max keeps its text.
+    void kclear_Action();
+    // Run: the key flips and the reader thread polls while it is lit.
+    void krun_action(vxkey* sender);
     // The Run key has opened: it takes its caption.
     void krun_open1(vxkey* sender);
+    // Close: the port closes, the reader thread stops, the program quits.
+    void kclose_Action();
+
+    // Sends one probe, 00 01 01, stamped just before it is written.
+    void Sendtest();
 
     // The menus and items of the window's menu bar, looked up by name.
     QMenu* HelpMenu() const;
@@ -115,6 +140,8 @@ private:
     void Event_Open();
 
     void bindControlEvents();
+    // Sendtest's body, with measureMutex held.
+    void sendProbe();
     MenuBar1& bar() const;
     // The tab panel's pages.
     QWidget* selectPage() const;

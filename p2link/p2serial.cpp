@@ -94,6 +94,9 @@ void p2serial::Event_DataAvailable()
     p2flag.store(true);
     readBlock(true);
     p2flag.store(false);
+    // Bytes that arrived during the pass are this path's too: the port would take them for
+    // another reader's and stay silent, so have it announce them again.
+    rearmDataAvailable();
 }
 
 void p2serial::readBlock(bool handOnEmpty)

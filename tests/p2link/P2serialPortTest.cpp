@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <thread>
+#include <utility>
 
 #include "common/FakeDialogs.h"
 #include "common/LinkEvents.h"
@@ -206,6 +207,26 @@ TEST_F(PortTest, DataAvailableHandsOnEmptyReadsAndStandsAsideDuringAPass)
     port.p2flag = false;
     port.dataAvailable();
     EXPECT_EQ(events.log(), (std::vector<std::string>{"rxmsec", "rxmsec", "frame 00 01 01"}));
+}
+
+// The data-available path is the only reader while the thread is idle, so what arrives while
+// one of its passes runs is announced again and read by the next pass.
+TEST_F(PortTest, BytesArrivingDuringADataAvailablePassAreReadNext)
+{
+    loop.install();
+    port.portopen(0);
+    bool injected = false;
+    const QMetaObject::Connection during =
+        QObject::connect(&port, &p2serial::parseinput, [&](rxframe&) {
+            if (std::exchange(injected, true))
+                return;
+            loop.inject(kProbe);
+            ASSERT_TRUE(processprobe::waitForBytesWaiting(loop.slaveFd(), 3, 2s));
+        });
+    port.Write(kProbe);
+    EXPECT_TRUE(events.waitForFrames(2, 2s));
+    QObject::disconnect(during);
+    EXPECT_EQ(events.frameThreads(), std::vector(2, std::this_thread::get_id()));
 }
 
 TEST_F(PortTest, IncompleteFrameSurvivesAReopen)
