@@ -35,7 +35,9 @@ public:
     // Closes the port and stops the reader thread, at the end of the program.
     void portclose();
     void ackpoll();
-    // The frame assembler: one block as read from the port.
+    // The frame assembler: one block as read from the port. A block larger than the ring's free
+    // room is taken in pieces, cutting frames between them, so no byte is lost or overwritten;
+    // it still raises one rxmsec and at most one debugerror.
     void newrxdata(std::string_view block);
 
     // The current reader thread (none before the first init).

@@ -22,7 +22,9 @@ public:
     std::atomic<bool> p2open{true};
     std::atomic<bool> p2thread{false};
 
-    // Sets p2thread and wakes the loop so that the change takes effect at once.
+    // Sets p2thread and wakes the loop so that the change takes effect at once. Change p2thread
+    // only through here: a plain store is seen at the loop's next turn, up to a second later,
+    // and bytes that the data-available path left to the thread meanwhile wait that long too.
     void setp2thread(bool on);
 
     void Run();

@@ -39,7 +39,10 @@ protected:
     }
     static QString controlport() { return config::getstring(QStringLiteral("controlport")); }
 
-    bool threadIsIdle() { return port.serialthread1()->running() && !port.serialthread1()->p2thread; }
+    bool threadIsIdle()
+    {
+        return port.serialthread1()->running() && !port.serialthread1()->p2thread;
+    }
 
     FakeDialogs dialogs;
     PtyLoopback loop{"Loopback"};
@@ -129,7 +132,9 @@ TEST_F(PortTest, EachOpenLeavesExactlyOneReaderThreadAndPortcloseEndsIt)
 {
     loop.install();
     const int before = processprobe::threadCount();
-    auto threadsAre = [](int n) { return QTest::qWaitFor([n] { return processprobe::threadCount() == n; }, 2000); };
+    auto threadsAre = [](int n) {
+        return QTest::qWaitFor([n] { return processprobe::threadCount() == n; }, 2000);
+    };
 
     port.portopen(0);
     EXPECT_TRUE(threadsAre(before + 1));

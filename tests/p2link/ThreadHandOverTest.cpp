@@ -11,8 +11,8 @@
 #include "common/FakeDialogs.h"
 #include "common/LinkEvents.h"
 #include "common/LinkHost.h"
-#include "common/PtyLoopback.h"
 #include "common/ProcessProbe.h"
+#include "common/PtyLoopback.h"
 #include "p2link/serialthread.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string numbered(int seq)
 
 TEST(ReaderHandOver, EveryFrameArrivesOnceAndInOrderWhilePollingToggles)
 {
-    constexpr int kFrames = 3000;
+    constexpr std::size_t kFrames = 3000;
     constexpr std::size_t kInFlight = 24; // keeps the pseudo-terminal's buffers from filling
 
     FakeDialogs dialogs;
@@ -41,24 +41,25 @@ TEST(ReaderHandOver, EveryFrameArrivesOnceAndInOrderWhilePollingToggles)
     LinkEvents events(port);
     port.portopen(0);
 
-    int sent = 0;
+    std::size_t sent = 0;
+    auto inFlight = [&] { return sent - events.frames().size(); };
     for (int turn = 0; sent < kFrames; ++turn) {
-        if (sent - events.frames().size() < kInFlight)
-            port.Write(numbered(sent++));
+        if (inFlight() < kInFlight)
+            port.Write(numbered(static_cast<int>(sent++)));
         port.serialthread1()->setp2thread(turn % 2 == 0);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent - events.frames().size() < kInFlight; }, 5000))
-            << "stuck after " << events.frames().size() << " frames, p2thread "
-            << port.serialthread1()->p2thread << " waiting " << ::processprobe::bytesWaiting(loop.slaveFd())
-            << " unread " << int(static_cast<std::uint8_t>(port.inp - port.outp)) << " last " << events.log().back();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inFlight() < kInFlight; }, 5000))
+            << "stranded after " << events.frames().size() << " frames; polling "
+            << port.serialthread1()->p2thread << ", bytes waiting "
+            << processprobe::bytesWaiting(loop.slaveFd());
     }
     port.serialthread1()->setp2thread(false);
     ASSERT_TRUE(events.waitForFrames(kFrames, 10s));
 
     const std::vector<std::string> frames = events.frames();
-    ASSERT_EQ(frames.size(), static_cast<std::size_t>(kFrames));
-    for (int i = 0; i < kFrames; ++i)
-        ASSERT_EQ(hexOf(frames[static_cast<std::size_t>(i)]), hexOf(numbered(i))) << "frame " << i;
+    ASSERT_EQ(frames.size(), kFrames);
+    for (std::size_t i = 0; i < kFrames; ++i)
+        ASSERT_EQ(hexOf(frames[i]), hexOf(numbered(static_cast<int>(i)))) << "frame " << i;
     for (const std::string& line : events.log())
         EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
 
