@@ -74,6 +74,9 @@ Main::~Main()
     // go first, while the window is still whole.
     delete p2serial1_;
     p2serial1_ = nullptr;
+    // Rows and captions that the reader thread handed over before it stopped point at this
+    // window's widgets: they are shown now, while the widgets still exist.
+    platform::UiQueue::drain();
     // The menu bar outlives the window: take it back before the window deletes its children.
     if (QWidget* menuBar = menuWidget())
         menuBar->setParent(nullptr);
@@ -216,25 +219,33 @@ void Main::Timer1_Action()
 }
 
 // Runs on the reader thread while it polls, else on the UI thread. The arithmetic is done here
-// at once; the row and the caption reach the widgets on the UI thread, in the order made.
+// at once; the row and the caption reach the widgets on the UI thread, in the order made. They
+// are handed over before the lock goes, so that a Clear never falls between a latency and its
+// row: a row measured before Clear is on the queue when Clear empties it, one measured after
+// Clear lands in the emptied list.
 void Main::p2serial1_rxmsec(double t)
 {
-    QString row;
-    bool larger = false;
-    {
-        const std::lock_guard lock(measureMutex);
-        const double ms = (t - microsec) / 1000;
-        row = QString::fromStdString(platform::Str(ms));
-        const double rounded = std::floor(ms * 100) / 100;
-        larger = m < rounded;
-        if (larger)
-            m = rounded;
-    }
+    const std::lock_guard lock(measureMutex);
+    const double ms = (t - microsec) / 1000;
+    const QString row = QString::fromStdString(platform::Str(ms));
+    const double rounded = std::floor(ms * 100) / 100;
+    const bool larger = m < rounded;
+    if (larger)
+        m = rounded;
     platform::UiQueue::post([this, row, larger] {
         lb1_->InsertRowTop(row);
         if (larger)
-            Max_->setText(row);
+            showMaximum(row);
     });
+}
+
+// A latency's text ("2.848862", "1.234568e+09") can be wider than the caption's place in the
+// layout: the caption grows to the right, where nothing else sits, so that it shows whole. A
+// minimum width, so that placing the controls again keeps it.
+void Main::showMaximum(const QString& text)
+{
+    Max_->setText(text);
+    Max_->setMinimumWidth(Max_->sizeHint().width());
 }
 
 void Main::p2serial1_parseinput(rxframe& frame)
@@ -250,10 +261,10 @@ void Main::krefresh_Action()
 
 void Main::kclear_Action()
 {
+    const std::lock_guard lock(measureMutex);
     // Rows measured before the press are still on their way to the list: they go too.
     platform::UiQueue::drain();
     lb1_->DeleteAllRows();
-    const std::lock_guard lock(measureMutex);
     mdelay = 2;
     m = 0;
 }

@@ -142,6 +142,8 @@ private:
     void bindControlEvents();
     // Sendtest's body, with measureMutex held.
     void sendProbe();
+    // Max shows text, widened to the right when the text needs it.
+    void showMaximum(const QString& text);
     MenuBar1& bar() const;
     // The tab panel's pages.
     QWidget* selectPage() const;

@@ -45,8 +45,11 @@ std::shared_ptr<SerialLine> SerialLine::open(const std::string& path,
         ::close(fd);
         return nullptr;
     }
+    // A device that takes only part of the settings reports EINVAL: a pseudo-terminal that still
+    // holds our settings from a run that ended without closing it, asked only to enable parity,
+    // which it cannot. The port is usable all the same, as settings are never read back.
     const termios wanted = termios_settings::compose(saved, settings);
-    if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0 && errno != EINVAL) {
         ::close(fd);
         return nullptr;
     }

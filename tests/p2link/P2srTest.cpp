@@ -233,6 +233,9 @@ TEST_F(ShownView, AProbeAndItsEchoAreListedThroughTheReaderThread)
 
     p2sr::p2write(frameBytes("00 01"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.p2list()->ListCount() == 2; }, kDeadlineMs));
-    EXPECT_EQ(rowsOf(view), (std::vector<std::string>{"Rx-00 01 01 ", "00 01 01 "}));
+    // The write comes before its own listing, so the echo may be listed first.
+    auto rows = rowsOf(view);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"00 01 01 ", "Rx-00 01 01 "}));
     host.serial().portclose();
 }

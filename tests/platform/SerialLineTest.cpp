@@ -287,3 +287,23 @@ TEST(SerialLine, OtherThreadsUseThePortWhileItIsClosedAndOpened)
     EXPECT_TRUE(reopened);
     EXPECT_EQ(got.find_first_not_of('a'), std::string::npos);
 }
+
+// A run that ended without closing the port leaves a pseudo-terminal in our settings, less the
+// parity-enable flag it cannot keep; the next run must still open it.
+TEST(SerialLine, OpensAPortThatKeptTheSettingsOfAnEarlierRun)
+{
+    PtyLoopback loop;
+    platform::Serial serial;
+    serial.setBaud(12);
+    serial.setParity(1);
+    serial.setStop(2);
+    serial.setSerialPort(loop.port());
+    ASSERT_TRUE(serial.Open());
+    const termios left = settingsOf(loop);
+    serial.Close();
+    ASSERT_EQ(tcsetattr(loop.slaveFd(), TCSANOW, &left), 0);
+
+    ASSERT_TRUE(serial.Open());
+    serial.Write(std::string{'\x00', '\x01', '\x01'});
+    EXPECT_EQ(readBack(serial, 3), std::string({'\x00', '\x01', '\x01'}));
+}

@@ -1,0 +1,354 @@
+// The latency measurement of the main window, through the real window: the latency step's
+// arithmetic, the timer tick with its warm-up, and the Send, Run, Clear, Refresh and Close
+// buttons. The window's timer is stopped, so that only the ticks a test makes happen.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QtPrinters.h"
+#include "app/Main.h"
+#include "app/vxkey.h"
+#include "common/FakeDialogs.h"
+#include "common/PtyLoopback.h"
+#include "p2link/p2serial.h"
+#include "p2link/portselect.h"
+#include "p2link/serialthread.h"
+#include "platform/Listbox.h"
+#include "platform/Microseconds.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kProbe{'\x00', '\x01', '\x01'};
+// A byte written behind everything else: once it has arrived, so has all that went before.
+const std::string kMarker{'\x7e'};
+
+class Latency : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = &Main::main();
+        window->Timer1()->stop();
+    }
+
+    // The reader thread stops before anything the window uses goes.
+    void TearDown() override { Main::release(); }
+
+    // The measurement, read and written under the window's lock, as the latency step does.
+    double maximum()
+    {
+        const std::lock_guard lock(window->measureMutex);
+        return window->m;
+    }
+    std::int32_t warmup()
+    {
+        const std::lock_guard lock(window->measureMutex);
+        return window->mdelay;
+    }
+    double sendStamp()
+    {
+        const std::lock_guard lock(window->measureMutex);
+        return window->microsec;
+    }
+    void setSendStamp(double us)
+    {
+        const std::lock_guard lock(window->measureMutex);
+        window->microsec = us;
+    }
+    // A block taken `us` microseconds after the last probe's stamp.
+    void replyAfter(double us) { window->p2serial1_rxmsec(sendStamp() + us); }
+
+    // The latency list, top row first.
+    QStringList rows() const
+    {
+        QStringList texts;
+        for (int r = 0; r < window->lb1()->ListCount(); ++r)
+            texts << window->lb1()->List(r);
+        return texts;
+    }
+
+    void pressRun() { QTest::mouseClick(window->krun(), Qt::LeftButton); }
+
+    Main* window = nullptr;
+};
+
+// The window with a port open on a loopback that keeps what the program writes.
+class LatencyOnCapture : public Latency {
+protected:
+    void SetUp() override
+    {
+        loop.setCapture(true);
+        loop.install();
+        Latency::SetUp();
+        window->p2serial1()->portopen(0);
+        ASSERT_TRUE(window->p2serial1()->isOpen());
+    }
+
+    // Everything written so far, once it has all arrived.
+    std::string written()
+    {
+        window->p2serial1()->Write(kMarker);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return loop.captured().find(kMarker) != std::string::npos; }, 5000));
+        std::string bytes = loop.captured();
+        loop.clearCaptured();
+        return bytes.substr(0, bytes.find(kMarker));
+    }
+
+    FakeDialogs dialogs;
+    PtyLoopback loop;
+};
+
+std::string probes(int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += kProbe;
+    return bytes;
+}
+
+// One block: the probe's stamp, the block's stamp, and what the window shows afterwards.
+struct Block {
+    double sentUs;
+    double takenUs;
+    const char* row;
+    double maximum;
+    const char* caption;
+};
+
+struct BlockRun {
+    const char* name;
+    std::vector<Block> blocks;
+};
+
+constexpr double kBase = 987654321.0; // a steady-clock reading, in microseconds
+
+const std::vector<BlockRun> latencyRuns{
+    {"equal hundredths: the first keeps the maximum",
+     {{kBase, kBase + 1234, "1.234", 1.23, "1.234"},
+      {kBase + 4e5, kBase + 4e5 + 1238, "1.238", 1.23, "1.234"}}},
+    {"below a hundredth of a millisecond never counts",
+     {{kBase, kBase + 5, "0.005", 0, "00"},
+      {kBase, kBase + 9, "0.009", 0, "00"},
+      {kBase, kBase + 10, "0.01", 0.01, "0.01"}}},
+    {"1150 us is listed as 1.15 but counts as 1.14",
+     {{kBase, kBase + 1150, "1.15", 1.14, "1.15"},
+      {kBase, kBase + 1145, "1.145", 1.14, "1.15"},
+      {kBase, kBase + 1151, "1.151", 1.15, "1.151"}}},
+    {"only a strictly greater latency raises the maximum",
+     {{kBase, kBase + 2000, "2", 2, "2"},
+      {kBase, kBase + 2009, "2.009", 2, "2"},
+      {kBase, kBase + 1500, "1.5", 2, "2"},
+      {kBase, kBase + 2020, "2.02", 2.02, "2.02"}}},
+    {"measured against the last probe, an earlier block is negative",
+     {{kBase + 5000, kBase + 1000, "-4", 0, "00"}}},
+    {"a block before any probe counts from the clock's zero",
+     {{0, 7.5e6, "7500", 7500, "7500"}, {kBase, kBase + 3000, "3", 7500, "7500"}}},
+};
+
+TEST_F(Latency, EveryBlockIsListedNewestFirstAndTheMaximumKeepsTheRowThatSetIt)
+{
+    for (const BlockRun& run : latencyRuns) {
+        SCOPED_TRACE(run.name);
+        window->kclear_Action();
+        window->Max()->setText(QStringLiteral("00"));
+        QStringList expectedRows;
+        for (const Block& block : run.blocks) {
+            SCOPED_TRACE(block.row);
+            setSendStamp(block.sentUs);
+            window->p2serial1_rxmsec(block.takenUs);
+            expectedRows.prepend(QString::fromLatin1(block.row));
+            EXPECT_EQ(rows(), expectedRows);
+            EXPECT_EQ(maximum(), block.maximum);
+            EXPECT_EQ(window->Max()->text(), block.caption);
+        }
+    }
+}
+
+TEST_F(Latency, AMaximumWiderThanItsPlaceShowsWhole)
+{
+    QLabel* caption = window->Max();
+    const QPoint at = caption->mapTo(window->centralWidget(), QPoint(0, 0));
+    QWidget* page = caption->parentWidget();
+    // Seven digits, and the clock's own reading for a block before any probe.
+    for (const auto& [latencyUs, text] : {std::pair{2848.862, "2.848862"},
+                                          std::pair{1.234568e12, "1.234568e+09"}}) {
+        SCOPED_TRACE(text);
+        setSendStamp(0);
+        window->p2serial1_rxmsec(latencyUs);
+        ASSERT_EQ(caption->text(), text);
+        EXPECT_EQ(caption->mapTo(window->centralWidget(), QPoint(0, 0)), at);
+        EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(text));
+        EXPECT_LE(caption->geometry().right(), page->width());
+    }
+}
+
+TEST_F(LatencyOnCapture, TickSendsAProbeOnlyWhileRunIsLitAndTheFirstTwoLitTicksResetTheMaximum)
+{
+    // A block before any probe has set a maximum that only the warm-up clears.
+    window->p2serial1_rxmsec(7.5e6);
+    ASSERT_EQ(maximum(), 7500);
+
+    struct Tick {
+        bool lit;
+        int probesWritten;
+        std::int32_t warmupLeft;
+        double maximum; // just after the tick
+    };
+    const std::vector<Tick> ticks{
+        {false, 0, 2, 7500},
+        {true, 1, 1, 0},
+        {false, 0, 1, 1.5},  // Run off and on again does not restart the warm-up
+        {true, 1, 0, 0},
+        {true, 1, 0, 1.5},
+        {true, 1, 0, 1.5},
+    };
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const Tick& tick = ticks[i];
+        SCOPED_TRACE("tick " + std::to_string(i));
+        if (window->krun()->lit != tick.lit)
+            pressRun();
+        const double stampBefore = sendStamp();
+        const double before = platform::Microseconds();
+        window->Timer1_Action();
+        const double after = platform::Microseconds();
+
+        EXPECT_EQ(written(), probes(tick.probesWritten));
+        if (tick.lit) {
+            EXPECT_GE(sendStamp(), before);
+            EXPECT_LE(sendStamp(), after);
+        } else {
+            EXPECT_EQ(sendStamp(), stampBefore);
+        }
+        EXPECT_EQ(warmup(), tick.warmupLeft);
+        EXPECT_EQ(maximum(), tick.maximum);
+        // Every probe is answered after 1.5 ms.
+        replyAfter(1500);
+    }
+    // The row of the block before any probe still shows: only Clear empties the list.
+    EXPECT_EQ(window->Max()->text(), "1.5");
+    EXPECT_EQ(window->lb1()->List(window->lb1()->ListCount() - 1), "7500");
+}
+
+TEST_F(LatencyOnCapture, SendWhileUnlitSendsOneProbeAndLeavesTheWarmUpAlone)
+{
+    replyAfter(1500);
+    const double before = platform::Microseconds();
+    QTest::mouseClick(window->kreadeprom(), Qt::LeftButton);
+    const double after = platform::Microseconds();
+
+    EXPECT_EQ(written(), kProbe);
+    EXPECT_GE(sendStamp(), before);
+    EXPECT_LE(sendStamp(), after);
+    EXPECT_EQ(warmup(), 2);
+    EXPECT_EQ(maximum(), 1.5);
+    EXPECT_FALSE(window->krun()->lit);
+
+    // Its reply is listed and may raise the maximum.
+    replyAfter(2500);
+    EXPECT_EQ(rows(), (QStringList{"2.5", "1.5"}));
+    EXPECT_EQ(window->Max()->text(), "2.5");
+}
+
+TEST_F(Latency, ClearEmptiesTheListAndRestartsTheWarmUpButKeepsTheMaximumShown)
+{
+    pressRun();
+    window->Timer1_Action();
+    window->Timer1_Action();
+    replyAfter(3000);
+    replyAfter(1000);
+    ASSERT_EQ(warmup(), 0);
+    ASSERT_EQ(maximum(), 3);
+    // A row measured on the reader thread that has not reached the list yet.
+    std::thread([this] { replyAfter(2000); }).join();
+
+    QTest::mouseClick(window->kclear(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->lb1()->ListCount(), 0);
+    EXPECT_EQ(warmup(), 2);
+    EXPECT_EQ(maximum(), 0);
+    EXPECT_EQ(window->Max()->text(), "3");
+
+    // The warm-up runs again with the key still lit; the next latency replaces the old
+    // maximum, although it is smaller.
+    window->Timer1_Action();
+    replyAfter(800);
+    EXPECT_EQ(warmup(), 1);
+    EXPECT_EQ(window->Max()->text(), "0.8");
+    window->Timer1_Action();
+    EXPECT_EQ(maximum(), 0);
+    replyAfter(600);
+    EXPECT_EQ(window->Max()->text(), "0.6");
+    EXPECT_EQ(rows(), (QStringList{"0.6", "0.8"}));
+}
+
+TEST_F(Latency, RunFlipsTheKeyAndTheCurrentReaderThreadPollsWhileItIsLit)
+{
+    // The window's Open step left the reader polling with the key unlit.
+    EXPECT_FALSE(window->krun()->lit);
+    EXPECT_TRUE(window->p2serial1()->serialthread1()->p2thread);
+
+    for (const bool lit : {true, false, true}) {
+        pressRun();
+        EXPECT_EQ(window->krun()->lit, lit);
+        EXPECT_EQ(window->p2serial1()->serialthread1()->p2thread, lit);
+    }
+    // A new reader thread (a port opened) starts idle, whatever the key shows; the next
+    // press puts the key out and leaves it idle, the one after lights both.
+    window->p2serial1()->portopen(-1);
+    EXPECT_TRUE(window->krun()->lit);
+    EXPECT_FALSE(window->p2serial1()->serialthread1()->p2thread);
+    pressRun();
+    EXPECT_FALSE(window->krun()->lit);
+    EXPECT_FALSE(window->p2serial1()->serialthread1()->p2thread);
+    pressRun();
+    EXPECT_TRUE(window->krun()->lit);
+    EXPECT_TRUE(window->p2serial1()->serialthread1()->p2thread);
+}
+
+TEST_F(LatencyOnCapture, RefreshListsThePortsAgainAndLeavesTheOpenPortOpen)
+{
+    PtyLoopback second("Second");
+    PtyLoopback::install({&loop, &second});
+    ASSERT_EQ(window->portselect1()->count(), 2);
+
+    QTest::mouseClick(window->krefresh(), Qt::LeftButton);
+
+    portselect* chooser = window->portselect1();
+    ASSERT_EQ(chooser->count(), 3);
+    EXPECT_EQ(chooser->itemText(0), "none");
+    EXPECT_EQ(chooser->itemText(1), "Loopback");
+    EXPECT_EQ(chooser->itemText(2), "Second");
+    EXPECT_EQ(chooser->currentIndex(), -1);
+    EXPECT_TRUE(window->p2serial1()->isOpen());
+}
+
+TEST_F(LatencyOnCapture, CloseClosesThePortStopsTheReaderThreadAndEndsTheEventLoop)
+{
+    pressRun();
+    serialthread* reader = window->p2serial1()->serialthread1();
+    ASSERT_TRUE(reader->running());
+
+    QTimer::singleShot(0, window, [this] { QTest::mouseClick(window->kclose(), Qt::LeftButton); });
+    // A deadline, so that a Close that does not quit fails instead of hanging.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_FALSE(window->p2serial1()->isOpen());
+    EXPECT_EQ(window->p2serial1()->serialthread1(), reader);
+    EXPECT_FALSE(reader->running());
+}
+
+} // namespace
