@@ -99,6 +99,13 @@ void p2serial::Event_DataAvailable()
     rearmDataAvailable();
 }
 
+// serialthread1_ changes only in init, on the UI thread, after the old thread has been joined;
+// the only other thread that asks is that reader thread itself.
+bool p2serial::readElsewhere() const
+{
+    return serialthread1_ && serialthread1_->p2thread.load();
+}
+
 void p2serial::readBlock(bool handOnEmpty)
 {
     const std::lock_guard lock(read_mutex_);

@@ -66,6 +66,8 @@ signals:
 
 protected:
     void Event_DataAvailable() override;
+    // The reader thread does the reading while it polls (any thread).
+    bool readElsewhere() const override;
 
 private:
     // The reader thread reads through readBlock, as the data-available path does.

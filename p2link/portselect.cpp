@@ -1,5 +1,8 @@
 #include "p2link/portselect.h"
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
 #include "p2link/MainLink.h"
 #include "p2link/p2serial.h"
 #include "platform/Str.h"
@@ -8,19 +11,41 @@
 
 portselect::portselect(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::activated, this, [this] { Event_Change(); });
+    // activated comes for every pick, also of the row that was already selected; only a pick
+    // that changes the selection is a change.
+    connect(this, &QComboBox::activated, this, [this](int row) {
+        if (row != beforePick_)
+            Event_Change();
+    });
+}
+
+void portselect::showPopup()
+{
+    beforePick_ = currentIndex();
+    QComboBox::showPopup();
+}
+
+void portselect::keyPressEvent(QKeyEvent* event)
+{
+    beforePick_ = currentIndex();
+    QComboBox::keyPressEvent(event);
+}
+
+// The wheel does not pick: scrolling over the window must not switch ports.
+void portselect::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
 }
 
 void portselect::refresh()
 {
-    // The count is read once; a port that goes away meanwhile is left out.
-    const int count = platform::SystemPorts::SerialPortCount();
+    // The list is asked of the system once, so its rows are the ports of one moment (asking
+    // for the count and then for each port walks the devices once for every port).
+    const std::vector<platform::SerialPortInfo> ports = platform::SystemPorts::SerialPorts();
     clear();
     addItem(QStringLiteral("none"));
-    for (int i = 0; i < count; ++i) {
-        if (const auto port = platform::SystemPorts::SerialPort(i))
-            addItem(QString::fromStdString(port->Name));
-    }
+    for (const platform::SerialPortInfo& port : ports)
+        addItem(QString::fromStdString(port.Name));
     setCurrentIndex(-1);
 }
 

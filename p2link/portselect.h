@@ -12,8 +12,9 @@
 // window's serial port on that port; at start-up the remembered row is found again by its
 // text, ignoring letter case, and opened.
 //
-// Only the user's picks (QComboBox::activated) count as a change: the selections that the
-// chooser makes itself (the Open step's, and none after refresh) neither store nor open.
+// Only the user's picks that change the selection count as a change: the selections that the
+// chooser makes itself (the Open step's, and none after refresh) and a pick of the row already
+// selected neither store nor open.
 //
 // UI thread only.
 class portselect : public QComboBox {
@@ -32,8 +33,17 @@ public:
     // Lists the ports again; selects no row, opens and stores nothing.
     void refresh();
 
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     QString settingsKey() const;
     // Opens the port of the selected row through the main window's serial port ("none": none).
     void openSelected() const;
+
+    // The selected row when the user's last pick began (popup opened or key pressed).
+    int beforePick_ = -1;
 };

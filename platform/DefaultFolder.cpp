@@ -7,9 +7,7 @@ namespace platform {
 
 std::string DefaultFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    return folder.toStdString();
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
 }
 
 std::string GetFolderItem(const std::string& name)

@@ -6,7 +6,7 @@ namespace platform {
 
 // The application's default folder: the per-user configuration folder of p2latency
 // (QStandardPaths::AppConfigLocation). It holds the settings file, and the manual dialog
-// opens in it. It is made when first asked for.
+// opens in it. Looking it up makes nothing; whoever writes a file there makes it first.
 std::string DefaultFolder();
 // A bare file name resolved in the default folder.
 std::string GetFolderItem(const std::string& name);

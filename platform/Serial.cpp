@@ -5,6 +5,12 @@
 // notifier is switched off ("disarmed"); the next ReadAll, or rearmDataAvailable, raises the
 // rearm event, whose own notifier switches it on again on the UI thread. So it never fires in
 // a loop, and bytes never wait unannounced once nobody else reads them.
+//
+// While readElsewhere() holds, the port stays disarmed: the other reader's reads raise no
+// rearm event, and the notifier is switched off at its first firing even when the reader has
+// already taken the bytes. Otherwise every reply would wake the UI thread too, once for the
+// notifier and once for the rearm, alongside the reader: that wake-up delays the reader's own
+// by tens of microseconds, and the reader's stamp is the measured latency.
 #include "platform/Serial.h"
 
 #include "platform/SerialLine.h"
@@ -89,9 +95,16 @@ struct Serial::Port {
     // After the handler: bytes still waiting belong to another reader, so the notifier stays
     // off until someone reads. Disarmed is set before the notifier goes off and the count is
     // taken again after, so a read in between either sees disarmed or empties the port.
-    void settle(SerialLine& open)
+    // While another thread does the reading, the notifier goes off whatever is waiting: it
+    // would wake the UI thread for every block, at the very moment the reader wakes for it.
+    void settle(const Serial& owner, SerialLine& open)
     {
         if (open.checkGone()) {
+            data->setEnabled(false);
+            return;
+        }
+        if (owner.readElsewhere()) {
+            disarmed.store(true);
             data->setEnabled(false);
             return;
         }
@@ -114,12 +127,16 @@ struct Serial::Port {
         }
         owner.Event_DataAvailable();
         if (current() == open) // the handler may have closed or reopened the port
-            settle(*open);
+            settle(owner, *open);
     }
 
-    void onRearm()
+    void onRearm(const Serial& owner)
     {
         clearEvent(rearmFd);
+        // A request that comes while another thread reads again is stale: that thread rearms
+        // when it stops.
+        if (owner.readElsewhere())
+            return;
         if (!disarmed.exchange(false))
             return;
         const std::shared_ptr<SerialLine> open = current();
@@ -132,7 +149,7 @@ Serial::Serial(QObject* parent) : QObject(parent), p_(std::make_unique<Port>())
 {
     p_->data->setEnabled(false);
     connect(p_->data.get(), &QSocketNotifier::activated, this, [this] { p_->onData(*this); });
-    connect(p_->rearm.get(), &QSocketNotifier::activated, this, [this] { p_->onRearm(); });
+    connect(p_->rearm.get(), &QSocketNotifier::activated, this, [this] { p_->onRearm(*this); });
 }
 
 Serial::~Serial()
@@ -253,7 +270,7 @@ std::string Serial::ReadAll()
     if (!open)
         return {};
     std::string bytes = open->readAll();
-    if (p_->disarmed.load())
+    if (p_->disarmed.load() && !readElsewhere())
         raiseEvent(p_->rearmFd);
     return bytes;
 }

@@ -27,7 +27,8 @@ namespace platform {
 // DataAvailable (the virtual Event_DataAvailable) is raised on the UI thread when bytes are
 // waiting. When the handler leaves them waiting (another thread reads the port), it is not
 // raised again until someone reads the port or calls rearmDataAvailable, so it never fires in
-// a loop. A port that disappears while open (hang-up, I/O error) goes quiet: reads give
+// a loop. While readElsewhere() says that another thread reads, it stays quiet until
+// rearmDataAvailable: the UI thread is not woken for every block that thread takes. A port that disappears while open (hang-up, I/O error) goes quiet: reads give
 // nothing and nothing is raised, until the port is closed and opened again.
 class Serial : public QObject {
     Q_OBJECT
@@ -75,6 +76,11 @@ public:
 
 protected:
     virtual void Event_DataAvailable() {}
+    // True while another thread does the reading of this port (asked from any thread).
+    // Meanwhile DataAvailable stays quiet: the port does not wake the UI thread for bytes that
+    // the other reader takes, and reads do not ask for DataAvailable back. Whoever ends that
+    // reading calls rearmDataAvailable, and DataAvailable takes over whatever is waiting.
+    virtual bool readElsewhere() const { return false; }
 
 private:
     void applySettings();

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +34,16 @@ int pollUntil(pollfd* fds, nfds_t count, std::chrono::steady_clock::time_point d
     }
 }
 
+// The slave side of a Unix 98 pseudo-terminal (device majors 136 to 143).
+bool isPseudoTerminal(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const unsigned int deviceMajor = major(status.st_rdev);
+    return deviceMajor >= 136 && deviceMajor <= 143;
+}
+
 } // namespace
 
 std::shared_ptr<SerialLine> SerialLine::open(const std::string& path,
@@ -45,11 +57,11 @@ std::shared_ptr<SerialLine> SerialLine::open(const std::string& path,
         ::close(fd);
         return nullptr;
     }
-    // A device that takes only part of the settings reports EINVAL: a pseudo-terminal that still
-    // holds our settings from a run that ended without closing it, asked only to enable parity,
-    // which it cannot. The port is usable all the same, as settings are never read back.
+    // A pseudo-terminal that still holds our settings from a run that ended without closing it,
+    // asked only to enable parity, which it cannot keep, reports EINVAL; it is usable all the
+    // same. Any other device that refuses the settings does not open.
     const termios wanted = termios_settings::compose(saved, settings);
-    if (::tcsetattr(fd, TCSANOW, &wanted) != 0 && errno != EINVAL) {
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0 && !(errno == EINVAL && isPseudoTerminal(fd))) {
         ::close(fd);
         return nullptr;
     }

@@ -48,6 +48,11 @@ std::optional<SerialPortInfo> SystemPorts::SerialPort(int i)
     return ports[static_cast<std::size_t>(i)];
 }
 
+std::vector<SerialPortInfo> SystemPorts::SerialPorts()
+{
+    return currentPorts();
+}
+
 void SystemPorts::install(std::vector<SerialPortInfo> ports)
 {
     PortList& list = PortList::instance();

@@ -22,6 +22,9 @@ public:
     // Port number i (from 0), or nothing when the list has no such port (it can change
     // between two calls).
     static std::optional<SerialPortInfo> SerialPort(int i);
+    // The whole list, asked once. Asking the system takes milliseconds (it walks every
+    // terminal device), so code that wants every port takes them all here in one call.
+    static std::vector<SerialPortInfo> SerialPorts();
 
     static void install(std::vector<SerialPortInfo> ports);
     static void useSystemList();

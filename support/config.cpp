@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -116,6 +117,8 @@ void saveconfig()
     const QString path = settingsPath();
     if (path.isEmpty())
         return;
+    // The default folder comes into being with the first file saved in it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -2,7 +2,9 @@
 // bar shared by application and window, the Help command, quitting and the release at the end.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +35,7 @@ QString settingsPath()
 
 void writeSettings(const QByteArray& lines)
 {
+    QDir().mkpath(QFileInfo(settingsPath()).path());
     QFile file(settingsPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(lines);
@@ -93,6 +96,7 @@ TEST(Startup, HelpCommandOpensTheManualDialogAndIsAlwaysHandled)
     EXPECT_TRUE(dialogs.launched.empty());
 
     const QString manual = QString::fromStdString(platform::GetFolderItem("manual.pdf"));
+    QDir().mkpath(QFileInfo(manual).path());
     QFile file(manual);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();

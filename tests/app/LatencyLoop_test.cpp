@@ -2,6 +2,7 @@
 // block after a set delay and the line time of 38400 baud 8O2. The program starts as it does
 // for a user, with a settings file that names the loopback, and is driven with the mouse.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,7 @@ protected:
         loop.setDelay(kSlowDelay);
         loop.setLineTime(true);
         loop.install();
+        QDir().mkpath(QString::fromStdString(platform::DefaultFolder()));
         QFile settings(QString::fromStdString(platform::GetFolderItem("tarvex.ini")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("serport-2147483648\n" + QByteArray::fromStdString(loop.port().Name) +

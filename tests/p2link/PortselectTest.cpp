@@ -2,7 +2,9 @@
 // finds and opens at start-up, the user's picks, and Refresh.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <memory>
@@ -156,6 +158,29 @@ TEST_F(Chooser, AUserPickStoresTheRowsTextThenOpensItsPort)
     station.chooser.setCurrentIndex(1);
     EXPECT_EQ(station.opens(), 3);
     EXPECT_EQ(config::getstring(kKey), QStringLiteral("PortB"));
+}
+
+TEST_F(Chooser, PickingTheSelectedRowAgainOrTurningTheWheelChangesNothing)
+{
+    config::putconfig(kKey, QStringLiteral("PortB"));
+    Station station;
+    station.chooser.Event_Open();
+    ASSERT_EQ(station.opens(), 1);
+    station.chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&station.chooser));
+
+    // The popup opens on the selected row; choosing it again keeps the port and its thread.
+    station.chooser.showPopup();
+    emit station.chooser.activated(2);
+    station.chooser.hidePopup();
+    EXPECT_EQ(station.opens(), 1);
+    EXPECT_EQ(station.opened(), b.slavePath());
+
+    QWheelEvent wheel(QPointF(5, 5), station.chooser.mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&station.chooser, &wheel);
+    EXPECT_EQ(station.chooser.currentIndex(), 2);
+    EXPECT_EQ(station.opens(), 1);
 }
 
 TEST_F(Chooser, APickWhosePortFailsStaysSelectedAndRemembered)

@@ -42,7 +42,8 @@ TEST(DefaultFolder, IsTheApplicationsConfigFolderUnderTheUsersConfigHome)
     const QString folder = QString::fromStdString(platform::DefaultFolder());
     EXPECT_TRUE(folder.startsWith(home)) << folder.toStdString();
     EXPECT_TRUE(folder.endsWith(QStringLiteral("p2latency"))) << folder.toStdString();
-    EXPECT_TRUE(QFileInfo(folder).isDir());
+    // Looking the folder up makes nothing.
+    EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(platform::GetFolderItem("tarvex.ini"),
               QDir(folder).filePath(QStringLiteral("tarvex.ini")).toStdString());
 }

@@ -82,6 +82,10 @@ TEST_F(ConfigTest, MissingFileLeavesEverySettingEmptyAndCreatesNoFile)
     EXPECT_FALSE(config::cfound);
     EXPECT_EQ(config::getfont(QStringLiteral("basefont")), QStringLiteral("Tahoma"));
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+    // Not even the folder is made until a value is stored.
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(settingsPath()).path()));
+    config::putconfig(QStringLiteral("controlport"), QStringLiteral("ttyUSB0"));
+    EXPECT_TRUE(QFileInfo::exists(settingsPath()));
 }
 
 // The same settings written with either line end, with or without a final line end, and with

@@ -1,6 +1,7 @@
 // The helper module: hex digits, key captions and the manual dialog (answered by a fake).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ TEST_F(OpenPdfFile, LaunchesThePickedFile)
 {
     const QString path = QDir(QString::fromStdString(platform::DefaultFolder()))
                              .filePath(QStringLiteral("manual.pdf"));
+    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
