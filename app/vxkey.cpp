@@ -7,8 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <utility>
-
 #include "support/config.h"
 #include "support/vxsr.h"
 
@@ -55,27 +53,34 @@ QString vxkey::shownText() const
 
 void vxkey::redraw()
 {
+    ++redraws_;
+    update();
+}
+
+// The whole key in a new picture of the widget's size at its pixel ratio; a null picture when
+// none can be made.
+QImage vxkey::keyPicture() const
+{
     const int w = width();
     const int h = height();
     const int offset = -h / 8;
     const qreal ratio = devicePixelRatioF();
 
     QImage picture(QSize(w, h) * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (!picture.isNull()) {
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(lit ? litcolor : offcolor);
-        // The corner size is the arc's width and height; Qt wants the arc's radius.
-        painter.drawRoundedRect(QRectF(1, 1, w - 1, h - 1), rad / 2.0, rad / 2.0);
-        const QString text = shownText();
-        if (!text.isEmpty())
-            drawCaption(painter, text, offset);
-        drawFrame(painter);
-    }
-    picture_ = std::move(picture);
-    update();
+    if (picture.isNull())
+        return picture;
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lit ? litcolor : offcolor);
+    // The corner size is the arc's width and height; Qt wants the arc's radius.
+    painter.drawRoundedRect(QRectF(1, 1, w - 1, h - 1), rad / 2.0, rad / 2.0);
+    const QString text = shownText();
+    if (!text.isEmpty())
+        drawCaption(painter, text, offset);
+    drawFrame(painter);
+    return picture;
 }
 
 // The caption is centred across the key; its baseline sits half the text size below the
@@ -109,12 +114,14 @@ void vxkey::drawFrame(QPainter& painter) const
         painter.drawRect(outline);
 }
 
+// Renders afresh on every paint; asking for another paint from here would loop.
 void vxkey::paintEvent(QPaintEvent* /*event*/)
 {
-    if (picture_.isNull())
+    const QImage picture = keyPicture();
+    if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, picture);
 }
 
 void vxkey::mousePressEvent(QMouseEvent* event)
@@ -164,7 +171,7 @@ void vxkey::setkursor(std::int32_t n)
 }
 
 // The text size follows the height actually taken; the corner rule follows the height asked
-// for, and only shows from the next repaint on.
+// for and, set after the repaint is asked for, shows at the next paint like any property.
 void vxkey::setheight(std::int32_t h)
 {
     resize(width(), h);

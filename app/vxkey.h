@@ -14,12 +14,11 @@ class QPaintEvent;
 // is lit, a centred caption and a black frame. A press only raises action(); the window that
 // holds the key decides what a press means.
 //
-// Every repaint (redraw) renders the whole key into a new picture of the widget's size, keeps
-// it and asks Qt to show it; paintEvent only shows the kept picture. So the key changes on
-// screen exactly when an operation repaints it, and an operation that changes nothing (same
-// caption, same lit state, ...) costs no drawing. The public properties may be set directly, as
-// a window's layout does before the key opens; that paints nothing, and the change shows at the
-// next repaint.
+// Every paint renders the whole key afresh from its current properties into a new picture of the
+// widget's size and copies that onto the widget, so a property set directly (as a window's layout
+// does) shows at the next paint, and a resize or a change of pixel ratio never shows a stale
+// picture. The operations only decide whether to ask for a paint: redraw() asks Qt to repaint,
+// and those that compare first (same caption, same lit state, ...) skip it when nothing changes.
 //
 // UI thread only.
 class vxkey : public QWidget {
@@ -53,6 +52,7 @@ public:
     // A press: raises action() and reports the press handled. The key itself does not change.
     bool Event_MouseDown(int x, int y);
 
+    // Asks Qt to paint the key afresh; the paint itself comes from the event loop.
     void redraw();
     void setcaption(const QString& s);
     void setlit(bool b);
@@ -67,6 +67,9 @@ public:
     void Setlitcaption(const QString& s);
     void Toglit();
 
+    // How often redraw() has asked for a paint since the key was made.
+    std::uint64_t redrawCount() const { return redraws_; }
+
 signals:
     void action();
     void open1();
@@ -77,8 +80,9 @@ protected:
 
 private:
     QString shownText() const;
+    QImage keyPicture() const;
     void drawCaption(QPainter& painter, const QString& text, int offset) const;
     void drawFrame(QPainter& painter) const;
 
-    QImage picture_;
+    std::uint64_t redraws_ = 0;
 };

@@ -1,6 +1,7 @@
-// The lit key, checked on the pixels it paints. A repaint shows in the picture; to see whether an
-// operation repainted at all, a test first sets a colour property directly (which paints
-// nothing) and then looks whether the face took that colour.
+// The lit key, checked on the pixels it paints (grab() paints it afresh, as any paint does).
+// Whether an operation asks for a repaint shows in redrawCount(), not in the pixels.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "app/vxkey.h"
@@ -55,6 +57,20 @@ bool frameIsBlack(const QImage& image)
     return rgb(image, w / 2, 0) == 0 && rgb(image, w / 2, h - 1) == 0 &&
            rgb(image, 0, h / 2) == 0 && rgb(image, w - 1, h / 2) == 0;
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A key set up as the main window's Run key: its layout values, its Open step and the window's
 // open1 handler, which names it "Run".
@@ -174,31 +190,68 @@ TEST_F(VxkeyTest, RepaintRules)
     const struct {
         const char* name;
         void (*op)(vxkey&);
-        bool repaints;
+        std::uint64_t redraws;
     } cases[] = {
-        {"setcaption, other case", [](vxkey& k) { k.setcaption(QStringLiteral("rUN")); }, false},
-        {"setcaption new", [](vxkey& k) { k.setcaption(QStringLiteral("Stop")); }, true},
-        {"setlit same", [](vxkey& k) { k.setlit(false); }, false},
-        {"setlit new", [](vxkey& k) { k.setlit(true); }, true},
-        {"setkursor same", [](vxkey& k) { k.setkursor(0); }, false},
-        {"setkursor new", [](vxkey& k) { k.setkursor(3); }, true},
-        {"settag same", [](vxkey& k) { k.settag(0); }, false},
-        {"settag new", [](vxkey& k) { k.settag(5); }, true},
-        {"Setlitcaption unlit", [](vxkey& k) { k.Setlitcaption(QStringLiteral("Stop")); }, false},
-        {"setcolor", [](vxkey& k) { k.setcolor(QStringLiteral("lime")); }, true},
-        {"setrad same", [](vxkey& k) { k.setrad(6); }, true},
-        {"settextsize same", [](vxkey& k) { k.settextsize(19); }, true},
-        {"setheight same", [](vxkey& k) { k.setheight(runHeight); }, true},
-        {"Toglit", [](vxkey& k) { k.Toglit(); }, true},
+        {"setcaption, other case", [](vxkey& k) { k.setcaption(QStringLiteral("rUN")); }, 0},
+        {"setcaption new", [](vxkey& k) { k.setcaption(QStringLiteral("Stop")); }, 1},
+        {"setlit same", [](vxkey& k) { k.setlit(false); }, 0},
+        {"setlit new", [](vxkey& k) { k.setlit(true); }, 1},
+        {"setkursor same", [](vxkey& k) { k.setkursor(0); }, 0},
+        {"setkursor new", [](vxkey& k) { k.setkursor(3); }, 1},
+        {"settag same", [](vxkey& k) { k.settag(0); }, 0},
+        {"settag new", [](vxkey& k) { k.settag(5); }, 1},
+        {"settag 18: caption and colour", [](vxkey& k) { k.settag(18); }, 2},
+        {"Setlitcaption unlit", [](vxkey& k) { k.Setlitcaption(QStringLiteral("Stop")); }, 0},
+        {"setcolor", [](vxkey& k) { k.setcolor(QStringLiteral("lime")); }, 1},
+        {"setrad same", [](vxkey& k) { k.setrad(6); }, 1},
+        {"settextsize same", [](vxkey& k) { k.settextsize(19); }, 1},
+        {"setheight same", [](vxkey& k) { k.setheight(runHeight); }, 1},
+        {"Toglit", [](vxkey& k) { k.Toglit(); }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto key = makeRunKey();
-        key->offcolor = QColor::fromRgb(marker);
-        key->litcolor = QColor::fromRgb(marker);
+        const std::uint64_t before = key->redrawCount();
         c.op(*key);
-        EXPECT_EQ(face(picture(*key)) == marker, c.repaints);
+        EXPECT_EQ(key->redrawCount() - before, c.redraws);
     }
+}
+
+// A property stored directly, as a window's layout does, asks for no repaint but shows at the
+// next paint; so does a new size. Painting itself asks for no further repaint.
+TEST_F(VxkeyTest, DirectlySetPropertiesShowAtTheNextPaint)
+{
+    auto key = makeRunKey();
+    const int runCaption = captionPixels(picture(*key));
+    const std::uint64_t before = key->redrawCount();
+
+    key->offcolor = QColor::fromRgb(marker);
+    key->caption = QStringLiteral("Caption");
+    key->resize(100, 40);
+    const QImage image = picture(*key);
+    ASSERT_EQ(image.size(), QSize(100, 40));
+    EXPECT_EQ(face(image), marker);
+    EXPECT_EQ(rgb(image, 98, 20), marker);
+    EXPECT_TRUE(frameIsBlack(image));
+    EXPECT_GT(captionPixels(image), runCaption);
+    EXPECT_EQ(key->redrawCount(), before);
+}
+
+// On screen, an operation that repaints brings a paint of the new look.
+TEST_F(VxkeyTest, ShownKeyIsPaintedAgainWhenAnOperationRepaints)
+{
+    auto key = makeRunKey();
+    PaintCounter counter;
+    key->installEventFilter(&counter);
+    key->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(key.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
+    QCoreApplication::processEvents();
+
+    const int paints = counter.paints;
+    key->Toglit();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > paints; }, 5000));
+    EXPECT_EQ(face(picture(*key)), runGreen);
 }
 
 TEST_F(VxkeyTest, SetcaptionIgnoresLetterCase)
@@ -238,8 +291,8 @@ TEST_F(VxkeyTest, SetcolorByName)
     }
 }
 
-// Text size 4/7 of the height; below 12 the corners go square after the repaint; at 12 and
-// below the frame is square.
+// Text size 4/7 of the height; below 12 the face's corners go square, and show so at the next
+// paint; at 12 and below the frame is square.
 TEST_F(VxkeyTest, SetheightSizesTextAndCorners)
 {
     const struct {
@@ -260,17 +313,19 @@ TEST_F(VxkeyTest, SetheightSizesTextAndCorners)
         ASSERT_EQ(image.height(), c.height);
         EXPECT_EQ(rgb(image, 0, 0) == 0, c.squareFrame);
         EXPECT_TRUE(frameIsBlack(image));
-        // The repaint inside setheight still used the old corners.
-        EXPECT_NE(rgb(image, 1, 1), grey);
+        EXPECT_EQ(rgb(image, 1, 1) == grey, c.rad == 0);
     }
 }
 
-TEST_F(VxkeyTest, SquareCornersShowFromTheNextRepaint)
+// setheight below 12 asks for one repaint and only then squares the corners; the next paint,
+// with no further operation, shows them square.
+TEST_F(VxkeyTest, SquareCornersShowAtTheNextPaint)
 {
     auto key = makeRunKey();
-    key->setheight(11);
     EXPECT_NE(rgb(picture(*key), 1, 1), grey);
-    key->settextsize(key->textsize);
+    const std::uint64_t before = key->redrawCount();
+    key->setheight(11);
+    EXPECT_EQ(key->redrawCount() - before, 1u);
     EXPECT_EQ(rgb(picture(*key), 1, 1), grey);
 }
 
@@ -304,15 +359,15 @@ TEST_F(VxkeyTest, LitCaption)
 
     // Same text in another case: no change, no repaint, even while lit.
     key->Toglit();
-    key->litcolor = QColor::fromRgb(marker);
+    const std::uint64_t before = key->redrawCount();
     key->Setlitcaption(QStringLiteral("STOP"));
     EXPECT_EQ(key->litcaption, QStringLiteral("Stop"));
-    EXPECT_EQ(face(picture(*key)), runGreen);
+    EXPECT_EQ(key->redrawCount(), before);
 
     // An empty lit caption clears flitcaption and, while lit, repaints with the caption.
-    key->litcolor = QColor::fromRgb(runGreen);
     key->Setlitcaption(QString());
     EXPECT_FALSE(key->flitcaption);
+    EXPECT_EQ(key->redrawCount() - before, 1u);
     auto run = makeRunKey();
     run->Toglit();
     EXPECT_EQ(picture(*key), picture(*run));
@@ -371,6 +426,7 @@ TEST_F(VxkeyTest, PressRaisesActionOnly)
     key->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(key.get()));
     const QImage before = picture(*key);
+    const std::uint64_t redraws = key->redrawCount();
     QSignalSpy pressed(key.get(), &vxkey::action);
 
     QTest::mouseClick(key.get(), Qt::LeftButton, {}, QPoint(70, 30));
@@ -381,6 +437,7 @@ TEST_F(VxkeyTest, PressRaisesActionOnly)
     EXPECT_TRUE(key->Event_MouseDown(0, 0));
     EXPECT_EQ(pressed.count(), 2);
     EXPECT_FALSE(key->lit);
+    EXPECT_EQ(key->redrawCount(), redraws);
 }
 
 } // namespace
