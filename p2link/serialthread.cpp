@@ -91,8 +91,10 @@ void serialthread::pollTurn(p2serial* port)
         return;
     }
     port->readBlock(false);
-    port->waitReadable(wakeup_.fd(), kPollWait);
-    wakeup_.clear();
+    // When bytes end the wait, the block is read and stamped first: a wake-up raised meanwhile
+    // stays pending, so the next wait returns at once and takes it back then.
+    if (!port->waitReadable(wakeup_.fd(), kPollWait))
+        wakeup_.clear();
 }
 
 bool serialthread::sleepTurn()

@@ -104,6 +104,11 @@ std::string SerialLine::readAll()
         const ssize_t n = ::read(fd_, chunk, sizeof chunk);
         if (n > 0) {
             bytes.append(chunk, static_cast<std::size_t>(n));
+            // A read that did not fill the chunk took everything waiting: asking again would
+            // only fail with EAGAIN, one more system call before the reader's time stamp.
+            // A hang-up behind the bytes shows at the next read or wait.
+            if (static_cast<std::size_t>(n) < sizeof chunk)
+                return bytes;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {

@@ -1,0 +1,173 @@
+// Fidelity: the tool's own latency path against a minimal reference probe, side by side.
+//
+// Four conditions (echo delay 0 or 2000 us, with or without 38400 8O2 line time) run at the
+// same time, each in a process of its own. In each, the program runs as a user runs it (port
+// remembered, Run pressed): every 400 ms its timer tick sends the probe (Sendtest), the reader
+// thread takes the echo into the frame assembler and the latency step lists a row. Beside it,
+// out of phase with the tick, the reference probe does the same round trip on a second,
+// identical echo: write, poll, read, on one thread. A third echo serves the same probe split
+// over two threads (one writes, one waits), as the tool must split it. The rows as listed and
+// the probes' stamps are compared: min, median, p90, p99 and max, and their differences.
+//
+//   bench_fidelity [--runs 4] [--probes 200]
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "bench/support/ChildRuns.h"
+#include "bench/support/Clock.h"
+#include "bench/support/FidelityReport.h"
+#include "bench/support/OffscreenEnvironment.h"
+#include "bench/support/Options.h"
+#include "bench/support/ReferenceProbe.h"
+#include "bench/support/ToolSession.h"
+#include "bench/support/TwoThreadProbe.h"
+#include "common/PtyLoopback.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPeriod = 400ms;
+// Within a condition: the tool's tick, then the two-thread probe, then the reference; the
+// conditions are spread over the period too, so that no two probes of any process meet.
+constexpr auto kTwoThreadOffset = 133ms;
+constexpr auto kReferenceOffset = 266ms;
+constexpr auto kConditionStagger = 33ms;
+// Probes at the start that are not counted: the first round trips warm caches and pages.
+constexpr int kWarmUpProbes = 3;
+constexpr auto kChildStartRoom = 3s;
+
+const std::vector<bench::FidelityCondition> kConditions = {
+    {0, false}, {2000, false}, {0, true}, {2000, true}};
+
+void printSamples(const char* side, const std::vector<double>& samples, std::size_t skip)
+{
+    for (std::size_t i = skip; i < samples.size(); ++i)
+        std::printf("%s %.3f\n", side, samples[i]);
+}
+
+// One condition, in a child process: the program and the reference, locked to one base instant.
+int runCondition(const bench::Options& options, int argc, char** argv)
+{
+    const bench::FidelityCondition condition{static_cast<int>(options.number("delay", 0)),
+                                             options.flag("linetime")};
+    const int probes = static_cast<int>(options.number("probes", 200)) + kWarmUpProbes;
+    bench::OffscreenEnvironment environment;
+    PtyLoopback toolEcho("Loopback");
+    PtyLoopback referenceEcho("Reference");
+    PtyLoopback twoThreadEcho("TwoThreads");
+    for (PtyLoopback* echo : {&toolEcho, &referenceEcho, &twoThreadEcho}) {
+        echo->setDelay(std::chrono::microseconds(condition.delayUs));
+        echo->setLineTime(condition.lineTime);
+    }
+    toolEcho.install();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("p2latency"));
+    bench::ToolSession::rememberPort(QStringLiteral("Loopback"));
+    bench::ToolSession tool;
+    tool.start();
+    bench::ReferenceProbe reference(referenceEcho.slavePath());
+    bench::TwoThreadProbe twoThreads(twoThreadEcho.slavePath());
+
+    auto base = bench::clock::fromNanos(options.number("t0", 0));
+    while (base < bench::clock::now() + 100ms)
+        base += kPeriod;
+    bench::clock::sleepUntil(base);
+    tool.window().Timer1()->start(); // ticks from now on at base + k * 400 ms
+    tool.pressRun();
+    twoThreads.start(base + kTwoThreadOffset, kPeriod, probes);
+    reference.start(base + kReferenceOffset, kPeriod, probes);
+    // The event loop runs undisturbed until the last probe's reply is in (a loop that looked
+    // every few milliseconds would wake the UI thread between the probes), then waits a little
+    // longer only if something is missing.
+    const auto lastReply = base + kPeriod * (probes + 1);
+    bench::ToolSession::runFor(std::chrono::ceil<std::chrono::milliseconds>(
+        lastReply - bench::clock::now()));
+    const bool finished = bench::ToolSession::runUntil(
+        [&] { return tool.rowCount() >= probes && reference.done() && twoThreads.done(); }, 5s);
+    tool.pressRun();
+    printSamples("tool", tool.latencyRowsMicros(), kWarmUpProbes);
+    printSamples("ref", reference.latenciesMicros(), kWarmUpProbes);
+    printSamples("two", twoThreads.latenciesMicros(), kWarmUpProbes);
+    std::printf("unanswered %d\n", reference.unanswered());
+    return finished ? 0 : 3;
+}
+
+QStringList childArguments(const bench::FidelityCondition& condition, long long t0, int probes)
+{
+    QStringList arguments{QStringLiteral("--child"), QStringLiteral("--delay"),
+                          QString::number(condition.delayUs), QStringLiteral("--t0"),
+                          QString::number(t0), QStringLiteral("--probes"),
+                          QString::number(probes)};
+    if (condition.lineTime)
+        arguments << QStringLiteral("--linetime");
+    return arguments;
+}
+
+bench::FidelityRun parseChild(const std::vector<std::string>& lines)
+{
+    bench::FidelityRun run;
+    for (const std::string& line : lines) {
+        const auto space = line.find(' ');
+        const std::string side = line.substr(0, space);
+        const double value = std::stod(line.substr(space + 1));
+        if (side == "tool")
+            run.tool.push_back(value);
+        else if (side == "ref")
+            run.reference.push_back(value);
+        else if (side == "two")
+            run.twoThreads.push_back(value);
+        else if (side == "unanswered")
+            run.unanswered = static_cast<int>(value);
+    }
+    return run;
+}
+
+int runAll(const bench::Options& options, int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const int runs = static_cast<int>(options.number("runs", 4));
+    const int probes = static_cast<int>(options.number("probes", 200));
+    bench::FidelityReport report(kConditions);
+    std::printf("fidelity: %zu conditions side by side, %d probes each, %d run(s)\n",
+                kConditions.size(), probes, runs);
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = bench::clock::now() + kChildStartRoom;
+        // Each run gives each condition another place in the period and in the start order:
+        // where a process's threads land on this machine's processors differs from process to
+        // process and shows in its figures, and rotating spreads that over the conditions.
+        const std::size_t n = kConditions.size();
+        const auto conditionAt = [&](std::size_t slot) { return (slot + n - r % n) % n; };
+        bench::ChildRuns children;
+        for (std::size_t slot = 0; slot < n; ++slot) {
+            const auto phase = t0 + kConditionStagger * static_cast<int>(slot);
+            children.start(childArguments(kConditions[conditionAt(slot)],
+                                          bench::clock::toNanos(phase), probes));
+        }
+        const auto timeout = kPeriod * (probes + kWarmUpProbes + 2) + 30s;
+        if (!children.waitAll(std::chrono::duration_cast<std::chrono::milliseconds>(timeout)))
+            return 2;
+        std::vector<bench::FidelityRun> results(n);
+        for (std::size_t slot = 0; slot < n; ++slot)
+            results[conditionAt(slot)] = parseChild(children.outputLines(slot));
+        std::printf("\nrun %d of %d (microseconds)\n", r + 1, runs);
+        report.addRun(results);
+    }
+    return report.printSummary() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::Options options(argc, argv);
+    if (options.flag("child"))
+        return runCondition(options, argc, argv);
+    return runAll(options, argc, argv);
+}

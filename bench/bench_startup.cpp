@@ -1,0 +1,127 @@
+// Start-up: from the program's start to its main window's first frame, the real p2latency
+// (under mask-serial, offscreen) against a bare Qt program that shows one empty window, started
+// in turn in the same run. Both are observed from outside: a launcher stamps the clock as it
+// becomes the program (exec), and a preloaded probe stamps the first flush of each window to
+// the screen. p2latency starts twice a turn: as on a first start (no settings), and with its
+// port remembered, where mask-serial puts a loopback in place of ttyS0 and the program opens it.
+// For scale, the bare window also starts with one line of text in it: the start-up of the font
+// system, which the empty window never needs.
+//
+//   bench_startup [--runs 15] [--program PATH] [--mask-serial PATH]
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/support/OffscreenEnvironment.h"
+#include "bench/support/Options.h"
+#include "bench/support/StartupProbe.h"
+#include "bench/support/Summary.h"
+#include "bench/support/Table.h"
+#include "bench/support/ToolSession.h"
+#include "common/PtyLoopback.h"
+
+namespace {
+
+constexpr double kGoalRatio = 1.5;
+constexpr int kTimeoutMs = 20000;
+
+QString beside(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+// A settings folder in which the port ttyS0 is remembered, as after a pick in an earlier run.
+QString folderRemembering(const QString& parent)
+{
+    const QString folder = QDir(parent).filePath(QStringLiteral("remembered"));
+    QDir().mkpath(folder);
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    ::setenv("XDG_CONFIG_HOME", folder.toLocal8Bit().constData(), 1);
+    bench::ToolSession::rememberPort(QStringLiteral("ttyS0"));
+    ::setenv("XDG_CONFIG_HOME", before.constData(), 1);
+    return folder;
+}
+
+struct Program {
+    const char* what;
+    QStringList command;
+    QString title;
+    const bench::StartupProbe* probe;
+    std::vector<double> fromExec{};
+    std::vector<double> fromSpawn{};
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::Options options(argc, argv);
+    bench::OffscreenEnvironment environment;
+    PtyLoopback echo("ttyS0");
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("p2latency"));
+    const int runs = static_cast<int>(options.number("runs", 15));
+    const QString program = QString::fromStdString(options.text(
+        "program", beside(QStringLiteral("../app/p2latency")).toStdString()));
+    const QString mask = QString::fromStdString(
+        options.text("mask-serial", "/work/shared/tools/mask-serial"));
+    const QStringList stamp{beside(QStringLiteral("bench_exec_stamp")), QStringLiteral("--preload"),
+                            beside(QStringLiteral("libbench_first_frame.so"))};
+    const QString folder = QString::fromStdString(environment.settingsFolder());
+    const QString firstFolder = QDir(folder).filePath(QStringLiteral("first"));
+    QDir().mkpath(firstFolder);
+    const bench::StartupProbe firstStart(firstFolder, kTimeoutMs);
+    const bench::StartupProbe remembered(
+        folderRemembering(folder), kTimeoutMs,
+        {QStringLiteral("MASK_SERIAL_AS=") + QString::fromStdString(echo.slavePath())});
+    const QStringList bare = stamp + QStringList{beside(QStringLiteral("bench_bare_window"))};
+    std::vector<Program> programs = {
+        {"bare Qt window", bare, QString(), &firstStart},
+        {"p2latency, first start", QStringList{mask} + stamp + QStringList{program},
+         QStringLiteral("Latency"), &firstStart},
+        {"p2latency, port remembered", QStringList{mask} + stamp + QStringList{program},
+         QStringLiteral("Latency"), &remembered},
+        {"bare window with one line of text", bare + QStringList{QStringLiteral("--text")},
+         QString(), &firstStart},
+    };
+
+    std::printf("startup: %d starts of each, in turn (milliseconds)\n", runs);
+    std::vector<double> ratios;
+    for (int r = 0; r < runs; ++r) {
+        // Each turn starts with a different program, so none always finds the caches warmed.
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            Program& p = programs[(i + static_cast<std::size_t>(r)) % programs.size()];
+            const auto times = p.probe->measure(p.command, p.title);
+            if (!times)
+                return 2;
+            p.fromExec.push_back(times->execToFrameMs);
+            p.fromSpawn.push_back(times->spawnToFrameMs);
+        }
+        ratios.push_back(programs[1].fromExec.back() / programs[0].fromExec.back());
+    }
+    bench::Table table({"from start to first frame", "n", "min", "median", "max",
+                        "median from spawn"});
+    for (const Program& p : programs) {
+        const bench::Summary s = bench::Summary::of(p.fromExec);
+        table.add({p.what, std::to_string(s.count), bench::Table::num(s.min),
+                   bench::Table::num(s.median), bench::Table::num(s.max),
+                   bench::Table::num(bench::Summary::of(p.fromSpawn).median)});
+    }
+    const bench::Summary turn = bench::Summary::of(ratios);
+    table.add({"p2latency first start / bare, same turn", std::to_string(turn.count),
+               bench::Table::num(turn.min, 2), bench::Table::num(turn.median, 2),
+               bench::Table::num(turn.max, 2), ""});
+    table.print();
+    const double bareMedian = bench::Summary::of(programs[0].fromExec).median;
+    const double realMedian = bench::Summary::of(programs[1].fromExec).median;
+    const double rememberedMedian = bench::Summary::of(programs[2].fromExec).median;
+    const bool ok = realMedian / bareMedian <= kGoalRatio;
+    std::printf("startup: %s — p2latency %.1f ms (port remembered %.1f ms), bare Qt window %.1f ms "
+                "(medians): %.2f times (goal <= %.1f)\n",
+                ok ? "PASS" : "FAIL", realMedian, rememberedMedian, bareMedian,
+                realMedian / bareMedian, kGoalRatio);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// The benchmark process as the system sees it: CPU time, resident memory and threads.
+namespace bench::process {
+
+// CPU time of every thread of this process, user and system, so far.
+std::chrono::nanoseconds cpuTime();
+// Resident memory now, in bytes.
+std::int64_t residentBytes();
+// Threads running now.
+int threadCount();
+// Threads running now, without the workers of Qt's thread pools ("Thread (pooled)"), which
+// Qt's painting starts as it sees fit and ends after half a minute idle: the program's own.
+int ownThreadCount();
+
+} // namespace bench::process
