@@ -28,8 +28,9 @@ namespace platform {
 // waiting. When the handler leaves them waiting (another thread reads the port), it is not
 // raised again until someone reads the port or calls rearmDataAvailable, so it never fires in
 // a loop. While readElsewhere() says that another thread reads, it stays quiet until
-// rearmDataAvailable: the UI thread is not woken for every block that thread takes. A port that disappears while open (hang-up, I/O error) goes quiet: reads give
-// nothing and nothing is raised, until the port is closed and opened again.
+// rearmDataAvailable: the UI thread is not woken for every block that thread takes. A port
+// that disappears while open (hang-up, I/O error) goes quiet: reads give nothing and nothing
+// is raised, until the port is closed and opened again.
 class Serial : public QObject {
     Q_OBJECT
 public:

@@ -50,6 +50,8 @@ std::optional<StartupProbe::Times> StartupProbe::measure(const QStringList& comm
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
+    // The stamps come on standard error: waiting for output means waiting for that channel.
+    child.setReadChannel(QProcess::StandardError);
     const long long spawned = clock::toNanos(clock::now());
     child.start(command.front(), command.mid(1));
     std::optional<long long> exec;
