@@ -9,8 +9,9 @@ namespace platform {
 namespace {
 
 struct PortList {
-    std::mutex listMutex; // guards installed
+    std::mutex listMutex; // guards installed and snapshot
     std::optional<std::vector<SerialPortInfo>> installed;
+    std::shared_future<std::vector<SerialPortInfo>> snapshot;
 
     static PortList& instance()
     {
@@ -22,15 +23,18 @@ struct PortList {
 std::vector<SerialPortInfo> currentPorts()
 {
     PortList& list = PortList::instance();
+    std::shared_future<std::vector<SerialPortInfo>> snapshot;
     {
         const std::lock_guard lock(list.listMutex);
-        if (list.installed)
+        if (list.snapshot.valid())
+            snapshot = list.snapshot;
+        else if (list.installed)
             return *list.installed;
     }
-    std::vector<SerialPortInfo> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.push_back({info.portName().toStdString(), info.systemLocation().toStdString()});
-    return ports;
+    // Waited for outside the lock: ending the snapshot never waits for its maker.
+    if (snapshot.valid())
+        return snapshot.get();
+    return SystemPorts::systemList();
 }
 
 } // namespace
@@ -53,6 +57,14 @@ std::vector<SerialPortInfo> SystemPorts::SerialPorts()
     return currentPorts();
 }
 
+std::vector<SerialPortInfo> SystemPorts::systemList()
+{
+    std::vector<SerialPortInfo> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.push_back({info.portName().toStdString(), info.systemLocation().toStdString()});
+    return ports;
+}
+
 void SystemPorts::install(std::vector<SerialPortInfo> ports)
 {
     PortList& list = PortList::instance();
@@ -65,6 +77,20 @@ void SystemPorts::useSystemList()
     PortList& list = PortList::instance();
     const std::lock_guard lock(list.listMutex);
     list.installed.reset();
+}
+
+void SystemPorts::useSnapshot(std::shared_future<std::vector<SerialPortInfo>> ports)
+{
+    PortList& list = PortList::instance();
+    const std::lock_guard lock(list.listMutex);
+    list.snapshot = std::move(ports);
+}
+
+void SystemPorts::endSnapshot()
+{
+    PortList& list = PortList::instance();
+    const std::lock_guard lock(list.listMutex);
+    list.snapshot = {};
 }
 
 } // namespace platform

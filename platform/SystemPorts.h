@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct SerialPortInfo {
 
 // The list of serial ports the platform offers, in the platform's order. By default it is
 // asked of the system each time; tests and benchmarks install their own list (pseudo-terminals)
-// before any window is built, so that no real device is ever listed or opened.
+// before any window is built, so that no real device is ever listed or opened. While a snapshot
+// is in use (start-up, see StartupPorts), every ask gets that one list instead.
 class SystemPorts {
 public:
     static int SerialPortCount();
@@ -26,8 +28,16 @@ public:
     // terminal device), so code that wants every port takes them all here in one call.
     static std::vector<SerialPortInfo> SerialPorts();
 
+    // The system's own list, asked now.
+    static std::vector<SerialPortInfo> systemList();
+
     static void install(std::vector<SerialPortInfo> ports);
     static void useSystemList();
+
+    // Until endSnapshot, every ask is answered with this list, waiting for it if it is still
+    // being made. It takes precedence over an installed list.
+    static void useSnapshot(std::shared_future<std::vector<SerialPortInfo>> ports);
+    static void endSnapshot();
 };
 
 } // namespace platform
