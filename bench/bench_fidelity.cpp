@@ -94,6 +94,7 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     tool.pressRun();
     printSamples("tool", tool.latencyRowsMicros(), kWarmUpProbes);
     printSamples("ref", reference.latenciesMicros(), kWarmUpProbes);
+    printSamples("refread", reference.latenciesAfterReadMicros(), kWarmUpProbes);
     printSamples("two", twoThreads.latenciesMicros(), kWarmUpProbes);
     std::printf("unanswered %d\n", reference.unanswered());
     return finished ? 0 : 3;
@@ -121,6 +122,8 @@ bench::FidelityRun parseChild(const std::vector<std::string>& lines)
             run.tool.push_back(value);
         else if (side == "ref")
             run.reference.push_back(value);
+        else if (side == "refread")
+            run.referenceAfterRead.push_back(value);
         else if (side == "two")
             run.twoThreads.push_back(value);
         else if (side == "unanswered")

@@ -56,25 +56,32 @@ void FidelityReport::addRows(Table& table, const std::string& condition,
     };
     std::vector<std::string> toolRow{condition, "tool", count(&Figures::tool)};
     std::vector<std::string> refRow{"", "reference", count(&Figures::reference)};
+    std::vector<std::string> readRow{"", "ref. stamped after read",
+                                     count(&Figures::referenceAfterRead)};
     std::vector<std::string> twoRow{"", "two threads", count(&Figures::twoThreads)};
     std::vector<std::string> diffRow{"", "tool - reference", ""};
+    std::vector<std::string> readDiffRow{"", "tool - ref. after read", ""};
     std::vector<std::string> twoDiffRow{"", "tool - two threads", ""};
     for (const Pick& pick : picks()) {
-        Spread tool, ref, two, diff, twoDiff;
+        Spread tool, ref, read, two, diff, readDiff, twoDiff;
         for (const Figures* f : runs) {
             tool.add(pick(f->tool));
             ref.add(pick(f->reference));
+            read.add(pick(f->referenceAfterRead));
             two.add(pick(f->twoThreads));
             diff.add(pick(f->tool) - pick(f->reference));
+            readDiff.add(pick(f->tool) - pick(f->referenceAfterRead));
             twoDiff.add(pick(f->tool) - pick(f->twoThreads));
         }
         toolRow.push_back(Table::range(tool.low(), tool.high()));
         refRow.push_back(Table::range(ref.low(), ref.high()));
+        readRow.push_back(Table::range(read.low(), read.high()));
         twoRow.push_back(Table::range(two.low(), two.high()));
         diffRow.push_back(Table::range(diff.low(), diff.high(), 1, true));
+        readDiffRow.push_back(Table::range(readDiff.low(), readDiff.high(), 1, true));
         twoDiffRow.push_back(Table::range(twoDiff.low(), twoDiff.high(), 1, true));
     }
-    for (auto* row : {&toolRow, &refRow, &twoRow, &diffRow, &twoDiffRow})
+    for (auto* row : {&toolRow, &refRow, &readRow, &twoRow, &diffRow, &readDiffRow, &twoDiffRow})
         table.add(*row);
 }
 
@@ -84,6 +91,7 @@ void FidelityReport::addRun(const std::vector<FidelityRun>& results)
     Table table(header());
     for (std::size_t c = 0; c < results.size(); ++c) {
         const Figures f{Summary::of(results[c].tool), Summary::of(results[c].reference),
+                        Summary::of(results[c].referenceAfterRead),
                         Summary::of(results[c].twoThreads), results[c].unanswered};
         addRows(table, conditions_[c].name(), {&f});
         if (f.unanswered > 0)
@@ -103,6 +111,7 @@ bool FidelityReport::printSummary() const
     Spread medianDiff;
     Spread p90Diff;
     Spread twoMedianDiff;
+    Spread readMedianDiff;
     for (std::size_t c = 0; c < conditions_.size(); ++c) {
         std::vector<const Figures*> runs;
         for (const auto& run : runs_) {
@@ -111,6 +120,7 @@ bool FidelityReport::printSummary() const
             medianDiff.add(f.tool.median - f.reference.median);
             p90Diff.add(f.tool.p90 - f.reference.p90);
             twoMedianDiff.add(f.tool.median - f.twoThreads.median);
+            readMedianDiff.add(f.tool.median - f.referenceAfterRead.median);
             runs.push_back(&f);
         }
         addRows(table, conditions_[c].name(), runs);
@@ -118,10 +128,12 @@ bool FidelityReport::printSummary() const
     table.print();
     std::printf("fidelity: %s — tool minus reference over %zu run(s) x %zu conditions: median "
                 "%+.1f..%+.1f us (goal <= %.0f), p90 %+.1f..%+.1f us (goal <= %.0f); median "
-                "minus the two-thread probe's %+.1f..%+.1f us\n",
+                "minus the two-thread probe's %+.1f..%+.1f us, minus the reference stamped after "
+                "its read %+.1f..%+.1f us\n",
                 ok ? "PASS" : "FAIL", runs_.size(), conditions_.size(), medianDiff.low(),
                 medianDiff.high(), kMedianGoalUs, p90Diff.low(), p90Diff.high(), kP90GoalUs,
-                twoMedianDiff.low(), twoMedianDiff.high());
+                twoMedianDiff.low(), twoMedianDiff.high(), readMedianDiff.low(),
+                readMedianDiff.high());
     return ok;
 }
 

@@ -20,6 +20,7 @@ struct FidelityCondition {
 struct FidelityRun {
     std::vector<double> tool;
     std::vector<double> reference;
+    std::vector<double> referenceAfterRead;
     std::vector<double> twoThreads;
     int unanswered = 0;
 };
@@ -39,13 +40,13 @@ private:
     struct Figures {
         Summary tool;
         Summary reference;
+        Summary referenceAfterRead;
         Summary twoThreads;
         int unanswered = 0;
     };
 
     bool goalMet(const Figures& f) const;
-    // The five rows of one condition: the three sides and the tool's differences to two of
-    // them; each cell gets the spread of its figure over the runs given.
+    // The rows of one condition: the sides and the tool's differences to three of them; each cell gets the spread of its figure over the runs given.
     static void addRows(Table& table, const std::string& condition,
                         const std::vector<const Figures*>& runs);
 

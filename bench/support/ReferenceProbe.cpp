@@ -55,6 +55,12 @@ std::vector<double> ReferenceProbe::latenciesMicros() const
     return latencies_;
 }
 
+std::vector<double> ReferenceProbe::latenciesAfterReadMicros() const
+{
+    const std::lock_guard lock(latenciesMutex_);
+    return latenciesAfterRead_;
+}
+
 void ReferenceProbe::run(clock::Instant first, std::chrono::nanoseconds period, int count)
 {
     for (int k = 0; k < count && !stop_.load(); ++k) {
@@ -79,10 +85,13 @@ void ReferenceProbe::probeOnce()
         return;
     }
     char reply[64];
+    [[maybe_unused]] const ssize_t first = ::read(fd_, reply, sizeof reply);
+    const clock::Instant read = clock::now();
     while (::read(fd_, reply, sizeof reply) > 0) {
     }
     const std::lock_guard lock(latenciesMutex_);
     latencies_.push_back(clock::microsBetween(sent, arrived));
+    latenciesAfterRead_.push_back(clock::microsBetween(sent, read));
 }
 
 } // namespace bench

@@ -15,7 +15,8 @@ namespace bench {
 // port, at fixed instants, it stamps the clock, writes the probe 00 01 01, waits in poll until
 // the port is readable, stamps the clock again at once and then reads the reply. Its latency is
 // the difference of the two stamps: no event loop, no hand-off, nothing between the reply and
-// the stamp but the wake-up from poll.
+// the stamp but the wake-up from poll. A third stamp, just after the first read, gives the
+// latency as the tool takes it, whose stamp comes after it has read the block.
 class ReferenceProbe {
 public:
     // Opens the port at path raw, 38400 baud 8O2, as the tool sets its port.
@@ -31,6 +32,8 @@ public:
     bool done() const { return done_.load(); }
     // Latencies of the probes answered so far, in microseconds, in probe order.
     std::vector<double> latenciesMicros() const;
+    // The same probes stamped after the first read of the reply.
+    std::vector<double> latenciesAfterReadMicros() const;
     // Probes that got no reply within the wait.
     int unanswered() const { return unanswered_.load(); }
 
@@ -43,8 +46,9 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     std::atomic<int> unanswered_{0};
-    mutable std::mutex latenciesMutex_; // guards latencies_
+    mutable std::mutex latenciesMutex_; // guards latencies_ and latenciesAfterRead_
     std::vector<double> latencies_;
+    std::vector<double> latenciesAfterRead_;
 };
 
 } // namespace bench
