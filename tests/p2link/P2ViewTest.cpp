@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/LinkEvents.h"
+#include "common/ShownTrafficView.h"
 #include "p2link/P2View.h"
 #include "platform/Listbox.h"
 #include "platform/UiQueue.h"
@@ -22,39 +23,18 @@ constexpr int kDeadlineMs = 5000;
 // The received-frame array holding hex at its start and 0xEE in every element after it.
 rxframe frameOf(const std::string& hex)
 {
-    rxframe frame;
-    frame.fill(0xEE);
-    const std::string bytes = bytesOf(hex);
-    std::copy(bytes.begin(), bytes.end(), frame.begin());
-    return frame;
+    return receivedFrame(bytesOf(hex));
 }
 
-std::vector<std::string> rowsOf(const P2View& view)
-{
-    std::vector<std::string> rows;
-    for (int row = 0; row < view.p2list()->ListCount(); ++row)
-        rows.push_back(view.p2list()->List(row).toStdString());
-    return rows;
-}
-
-// The one view, shown, empty and not paused.
-class TrafficView : public ::testing::Test {
+// The one view, shown, empty and not paused; setPause clicks Pause as the user would.
+class TrafficView : public ShownTrafficView {
 protected:
-    void SetUp() override
-    {
-        view.show();
-        view.pf()->setChecked(false);
-        view.Clearall();
-    }
-
     void setPause(bool on)
     {
         if (view.pf()->isChecked() != on)
             QTest::mouseClick(view.pf(), Qt::LeftButton);
         ASSERT_EQ(view.pf()->isChecked(), on);
     }
-
-    P2View& view = P2View::p2view();
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "common/LinkEvents.h"
 #include "common/LinkHost.h"
 #include "common/PtyLoopback.h"
+#include "common/ShownTrafficView.h"
 #include "p2link/P2View.h"
 #include "p2link/p2sr.h"
 #include "p2link/serialthread.h"
@@ -34,24 +35,6 @@ std::string frameBytes(const std::string& hex)
     return bytes;
 }
 
-// The received-frame array with the frame at its start; 0xEE stands in the rest, as bytes left
-// there by earlier frames.
-rxframe received(const std::string& bytes)
-{
-    rxframe frame;
-    frame.fill(0xEE);
-    std::copy(bytes.begin(), bytes.end(), frame.begin());
-    return frame;
-}
-
-std::vector<std::string> rowsOf(const P2View& view)
-{
-    std::vector<std::string> rows;
-    for (int row = 0; row < view.p2list()->ListCount(); ++row)
-        rows.push_back(view.p2list()->List(row).toStdString());
-    return rows;
-}
-
 bool tablesAreZero()
 {
     auto zero = [](const auto& table) {
@@ -62,18 +45,14 @@ bool tablesAreZero()
 }
 
 // The traffic view shown, empty and not paused; showcyclic as the program sets it.
-class ShownView : public ::testing::Test {
+class ShownView : public ShownTrafficView {
 protected:
     void SetUp() override
     {
-        view.show();
-        view.pf()->setChecked(false);
-        view.Clearall();
+        ShownTrafficView::SetUp();
         p2sr::showcyclic = true;
     }
     void TearDown() override { p2sr::showcyclic = true; }
-
-    P2View& view = P2View::p2view();
 };
 
 } // namespace
@@ -185,14 +164,14 @@ TEST_F(ShownView, ParsersDecisionTableListsEveryFrameButTheLedReplyAndCyclicOnes
             SCOPED_TRACE(testing::Message() << c.what << ", showcyclic " << cyclicShown);
             view.Clearall();
             const std::string bytes = frameBytes(c.hex);
-            const rxframe frame = received(bytes);
+            const rxframe frame = receivedFrame(bytes);
             p2sr::parsep2(frame);
             const bool listed = !c.never && (cyclicShown || !c.cyclic);
             if (listed)
                 EXPECT_EQ(rowsOf(view), std::vector<std::string>{"Rx-" + hexOf(bytes) + " "});
             else
                 EXPECT_EQ(view.p2list()->ListCount(), 0);
-            EXPECT_EQ(frame, received(bytes)) << "the frame is left as it was";
+            EXPECT_EQ(frame, receivedFrame(bytes)) << "the frame is left as it was";
         }
     }
     EXPECT_TRUE(tablesAreZero());
@@ -202,8 +181,8 @@ TEST_F(ShownView, ParsedFramesAreNotListedWhileTheViewIsHiddenNorLaterOnShow)
 {
     view.Disp_string(bytesOf("01"));
     view.hide();
-    p2sr::parsep2(received(frameBytes("00 01")));
-    std::thread([] { p2sr::parsep2(received(frameBytes("10 01"))); }).join();
+    p2sr::parsep2(receivedFrame(frameBytes("00 01")));
+    std::thread([] { p2sr::parsep2(receivedFrame(frameBytes("10 01"))); }).join();
     view.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(rowsOf(view), std::vector<std::string>{"01 "});
@@ -213,7 +192,7 @@ TEST(P2Parser, ParsingOnTheReaderThreadNeverMakesTheView)
 {
     // Meaningful in a process of its own, as ctest runs every test.
     const bool madeBefore = P2View::made() != nullptr;
-    std::thread([] { p2sr::parsep2(received(frameBytes("00 01"))); }).join();
+    std::thread([] { p2sr::parsep2(receivedFrame(frameBytes("00 01"))); }).join();
     EXPECT_EQ(P2View::made() != nullptr, madeBefore);
 }
 

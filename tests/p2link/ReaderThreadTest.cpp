@@ -9,6 +9,7 @@
 #include "common/FakeDialogs.h"
 #include "common/LinkEvents.h"
 #include "common/LinkHost.h"
+#include "common/LoopbackLink.h"
 #include "common/ProcessProbe.h"
 #include "common/PtyLoopback.h"
 #include "p2link/serialthread.h"
@@ -39,18 +40,14 @@ void settleEvents()
 
 TEST(ReaderThread, IdleLeavesBytesWaitingAndPollingTakesThemAtOnceAsOneBlock)
 {
-    FakeDialogs dialogs;
-    PtyLoopback loop;
-    loop.install();
-    LinkHost host;
-    p2serial& port = host.serial();
-    LinkEvents events(port);
-    port.portopen(0);
+    LoopbackLink link;
+    p2serial& port = link.port();
+    LinkEvents& events = link.events();
 
     // No events are processed here, so only the reader thread could take these bytes.
     const std::string replies = bytesOf("00 01 01 00 01 01 21 10 05 36");
-    loop.inject(replies);
-    ASSERT_TRUE(processprobe::waitForBytesWaiting(loop.slaveFd(), 10, 2s));
+    link.loop().inject(replies);
+    ASSERT_TRUE(processprobe::waitForBytesWaiting(link.loop().slaveFd(), 10, 2s));
     EXPECT_EQ(events.rxmsecCount(), 0);
 
     // Set during the thread's idle sleep: answered well before that sleep would end.
@@ -70,13 +67,9 @@ TEST(ReaderThread, IdleLeavesBytesWaitingAndPollingTakesThemAtOnceAsOneBlock)
 
 TEST(ReaderThread, PollingStopsAtOnceAndTheDataAvailablePathTakesOver)
 {
-    FakeDialogs dialogs;
-    PtyLoopback loop;
-    loop.install();
-    LinkHost host;
-    p2serial& port = host.serial();
-    LinkEvents events(port);
-    port.portopen(0);
+    LoopbackLink link;
+    p2serial& port = link.port();
+    LinkEvents& events = link.events();
     port.serialthread1()->setp2thread(true);
     port.Write(kProbe);
     ASSERT_TRUE(events.waitForFrames(1, 2s));
@@ -91,19 +84,15 @@ TEST(ReaderThread, PollingStopsAtOnceAndTheDataAvailablePathTakesOver)
 // data-available path once a new, idle thread replaces it.
 TEST(ReaderThread, ANewIdleThreadTakesBackWhatTheOldOneLeft)
 {
-    FakeDialogs dialogs;
-    PtyLoopback loop;
-    loop.install();
-    LinkHost host;
-    HostedSerial& port = host.serial();
-    LinkEvents events(port);
-    port.portopen(0);
+    LoopbackLink link;
+    p2serial& port = link.port();
+    LinkEvents& events = link.events();
     port.Write(kProbe);
     ASSERT_TRUE(events.waitForFrames(1, 2s)); // the thread is in its idle sleep by now
 
     port.serialthread1()->p2thread = true; // set without waking the thread
-    loop.inject(kProbe);
-    ASSERT_TRUE(processprobe::waitForBytesWaiting(loop.slaveFd(), 3, 2s));
+    link.loop().inject(kProbe);
+    ASSERT_TRUE(processprobe::waitForBytesWaiting(link.loop().slaveFd(), 3, 2s));
     QCoreApplication::processEvents(); // the data-available path stands aside
     EXPECT_EQ(events.frames().size(), 1u);
 

@@ -8,11 +8,9 @@
 
 #include <thread>
 
-#include "common/FakeDialogs.h"
 #include "common/LinkEvents.h"
-#include "common/LinkHost.h"
+#include "common/LoopbackLink.h"
 #include "common/ProcessProbe.h"
-#include "common/PtyLoopback.h"
 #include "p2link/serialthread.h"
 
 namespace {
@@ -33,13 +31,9 @@ TEST(ReaderHandOver, EveryFrameArrivesOnceAndInOrderWhilePollingToggles)
     constexpr std::size_t kFrames = 3000;
     constexpr std::size_t kInFlight = 24; // keeps the pseudo-terminal's buffers from filling
 
-    FakeDialogs dialogs;
-    PtyLoopback loop;
-    loop.install();
-    LinkHost host;
-    p2serial& port = host.serial();
-    LinkEvents events(port);
-    port.portopen(0);
+    LoopbackLink link;
+    p2serial& port = link.port();
+    LinkEvents& events = link.events();
 
     std::size_t sent = 0;
     auto inFlight = [&] { return sent - events.frames().size(); };
@@ -51,7 +45,7 @@ TEST(ReaderHandOver, EveryFrameArrivesOnceAndInOrderWhilePollingToggles)
         ASSERT_TRUE(QTest::qWaitFor([&] { return inFlight() < kInFlight; }, 5000))
             << "stranded after " << events.frames().size() << " frames; polling "
             << port.serialthread1()->p2thread << ", bytes waiting "
-            << processprobe::bytesWaiting(loop.slaveFd());
+            << processprobe::bytesWaiting(link.loop().slaveFd());
     }
     port.serialthread1()->setp2thread(false);
     ASSERT_TRUE(events.waitForFrames(kFrames, 10s));

@@ -7,25 +7,11 @@
 #include <string>
 
 #include "common/PtyLoopback.h"
+#include "common/ReadBack.h"
 #include "platform/Serial.h"
 #include "platform/SystemPorts.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-std::string readBack(platform::Serial& serial, std::size_t count)
-{
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-        if (serial.waitReadable(-1, 100ms))
-            got += serial.ReadAll();
-    }
-    return got;
-}
-
-} // namespace
 
 TEST(PtyLoopback, TimedEchoGivesBackEveryBlockWhole)
 {

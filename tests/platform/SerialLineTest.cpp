@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/PtyLoopback.h"
+#include "common/ReadBack.h"
 #include "platform/Serial.h"
 #include "platform/SerialTermios.h"
 #include "platform/Wakeup.h"
@@ -30,18 +31,6 @@ termios settingsOf(const PtyLoopback& loop)
 bool has(tcflag_t flags, tcflag_t bits)
 {
     return (flags & bits) == bits;
-}
-
-// Reads until count bytes came back or the deadline passed.
-std::string readBack(platform::Serial& serial, std::size_t count)
-{
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-        if (serial.waitReadable(-1, 100ms))
-            got += serial.ReadAll();
-    }
-    return got;
 }
 
 std::string everyByteValue()
