@@ -17,13 +17,18 @@ for arg in "$@"; do
     *) echo "usage: scripts/bench.sh [--quick] [--soak]" >&2; exit 2 ;;
   esac
 done
+mask=${MASK_SERIAL:-$(cd .. && pwd)/shared/tools/mask-serial}
+if [ ! -x "$mask" ]; then
+  echo "bench.sh: no mask-serial at $mask (set MASK_SERIAL to its path);" \
+       "the benchmarks run only with the machine's serial devices masked" >&2
+  exit 2
+fi
 scripts/deps.sh
 dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DP2_TESTS=OFF -DP2_BENCH=ON >/dev/null
 cmake --build "$dir" --target benchmarks -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
-mask=$(cd .. && pwd)/shared/tools/mask-serial
 bin=$dir/bench
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
