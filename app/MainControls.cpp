@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QToolButton>
 
 #include <array>
 
 #include "app/vxkey.h"
 #include "p2link/p2serial.h"
+#include "platform/BevelButton.h"
 
 namespace maincontrols {
 
@@ -56,10 +56,8 @@ QPushButton* pushButton(WindowPlacement& placement, QWidget* parent, const char*
 QToolButton* bevelButton(WindowPlacement& placement, QWidget* parent, const char* name,
                          const QRect& rect, const QString& caption)
 {
-    auto* button = make<QToolButton>(placement, parent, name, rect);
+    auto* button = make<platform::BevelButton>(placement, parent, name, rect);
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

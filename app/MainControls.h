@@ -32,7 +32,6 @@ Control* make(WindowPlacement& placement, QWidget* parent, const char* name, con
 
 QPushButton* pushButton(WindowPlacement& placement, QWidget* parent, const char* name,
                         const QRect& rect, const QString& caption);
-// A bevel button: a framed button that does not take the keyboard focus.
 QToolButton* bevelButton(WindowPlacement& placement, QWidget* parent, const char* name,
                          const QRect& rect, const QString& caption);
 QGroupBox* groupBox(WindowPlacement& placement, QWidget* parent, const char* name,

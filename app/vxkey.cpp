@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/SameText.h"
 #include "support/config.h"
 #include "support/vxsr.h"
 
@@ -18,11 +19,6 @@ constexpr double frameCorner = 6.0;
 constexpr int squareFrameHeight = 12;
 // Below this height a key gets square corners on its face too.
 constexpr int roundedMinHeight = 12;
-
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -133,7 +129,7 @@ void vxkey::mousePressEvent(QMouseEvent* event)
 
 void vxkey::setcaption(const QString& s)
 {
-    if (sameText(s, caption))
+    if (platform::SameText(s, caption))
         return;
     caption = s;
     redraw();
@@ -149,10 +145,10 @@ void vxkey::setlit(bool b)
 
 void vxkey::setcolor(const QString& name)
 {
-    if (sameText(name, QStringLiteral("red"))) {
+    if (platform::SameText(name, QStringLiteral("red"))) {
         litcolor = QColor::fromRgb(0xFF0000);
         TextLitcolor = QColor::fromRgb(0xFFFFFF);
-    } else if (sameText(name, QStringLiteral("lime"))) {
+    } else if (platform::SameText(name, QStringLiteral("lime"))) {
         litcolor = QColor::fromRgb(0x00FF00);
         TextLitcolor = QColor::fromRgb(0x000000);
     } else {
@@ -217,7 +213,7 @@ void vxkey::settextsize(std::int32_t n)
 
 void vxkey::Setlitcaption(const QString& s)
 {
-    if (sameText(s, litcaption))
+    if (platform::SameText(s, litcaption))
         return;
     litcaption = s;
     flitcaption = !s.isEmpty();

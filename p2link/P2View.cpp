@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/BevelButton.h"
 #include "platform/Listbox.h"
 #include "platform/UiQueue.h"
 #include "support/vxsr.h"
@@ -59,14 +60,11 @@ QRect lockedRect(const Placement& place, QSize size)
     return {x.start, y.start, x.length, y.length};
 }
 
-// A small bevel button: a framed button that does not take the keyboard focus.
 QToolButton* bevelButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new platform::BevelButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

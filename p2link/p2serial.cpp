@@ -87,7 +87,7 @@ void p2serial::ackpoll()
 
 void p2serial::Event_DataAvailable()
 {
-    if (serialthread1_ && serialthread1_->p2thread.load())
+    if (readElsewhere())
         return; // the reader thread polls; the bytes stay in the port for it
     if (p2flag.load())
         return; // an earlier pass is still running on this thread

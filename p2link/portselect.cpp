@@ -5,6 +5,7 @@
 
 #include "p2link/MainLink.h"
 #include "p2link/p2serial.h"
+#include "platform/SameText.h"
 #include "platform/Str.h"
 #include "platform/SystemPorts.h"
 #include "support/config.h"
@@ -57,7 +58,7 @@ void portselect::Event_Open()
     if (remembered.isEmpty())
         return;
     for (int row = 0; row < count(); ++row) {
-        if (itemText(row).compare(remembered, Qt::CaseInsensitive) == 0) {
+        if (platform::SameText(itemText(row), remembered)) {
             setCurrentIndex(row);
             openSelected();
             return;

@@ -13,17 +13,13 @@
 // by tens of microseconds, and the reader's stamp is the measured latency.
 #include "platform/Serial.h"
 
+#include "platform/PollUntil.h"
 #include "platform/SerialLine.h"
 #include "platform/SerialTermios.h"
+#include "platform/Wakeup.h"
 
 #include <QSocketNotifier>
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
 #include <mutex>
 
 namespace platform {
@@ -33,50 +29,18 @@ namespace {
 // A write that finds no room for this long gives up; the P2 link writes 3-byte probes.
 constexpr std::chrono::milliseconds kWriteStall{1000};
 
-void raiseEvent(int fd)
-{
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
-}
-
-void clearEvent(int fd)
-{
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
-}
-
-// Sleeps on wakeFd alone (or just sleeps, without one) until it is raised or the deadline.
-void waitForWake(int wakeFd, std::chrono::steady_clock::time_point deadline)
-{
-    pollfd wake{wakeFd, POLLIN, 0};
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        const int ms = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-        if (::poll(&wake, wakeFd >= 0 ? 1 : 0, ms) >= 0 || errno != EINTR)
-            return;
-    }
-}
-
 } // namespace
 
 struct Serial::Port {
     std::mutex lineMutex; // guards line
     std::shared_ptr<SerialLine> line;
     termios saved{}; // the settings the port had before Open (UI thread)
-    int rearmFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    Wakeup rearmEvent; // raised to have DataAvailable switched on again
     std::atomic<bool> disarmed{false};
     std::unique_ptr<QSocketNotifier> data =
         std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
     std::unique_ptr<QSocketNotifier> rearm =
-        std::make_unique<QSocketNotifier>(rearmFd, QSocketNotifier::Read);
-
-    ~Port()
-    {
-        data.reset();
-        rearm.reset();
-        ::close(rearmFd);
-    }
+        std::make_unique<QSocketNotifier>(rearmEvent.fd(), QSocketNotifier::Read);
 
     std::shared_ptr<SerialLine> current()
     {
@@ -132,7 +96,7 @@ struct Serial::Port {
 
     void onRearm(const Serial& owner)
     {
-        clearEvent(rearmFd);
+        rearmEvent.clear();
         // A request that comes while another thread reads again is stale: that thread rearms
         // when it stops.
         if (owner.readElsewhere())
@@ -271,7 +235,7 @@ std::string Serial::ReadAll()
         return {};
     std::string bytes = open->readAll();
     if (p_->disarmed.load() && !readElsewhere())
-        raiseEvent(p_->rearmFd);
+        p_->rearmEvent.raise();
     return bytes;
 }
 
@@ -280,13 +244,15 @@ bool Serial::waitReadable(int wakeFd, std::chrono::milliseconds timeout)
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     if (const std::shared_ptr<SerialLine> open = p_->current())
         return open->waitReadable(wakeFd, deadline);
-    waitForWake(wakeFd, deadline);
+    // No (live) port: sleep on wakeFd alone, or just sleep without one.
+    pollfd wake{wakeFd, POLLIN, 0};
+    pollUntil(&wake, wakeFd >= 0 ? 1 : 0, deadline);
     return false;
 }
 
 void Serial::rearmDataAvailable()
 {
-    raiseEvent(p_->rearmFd);
+    p_->rearmEvent.raise();
 }
 
 } // namespace platform

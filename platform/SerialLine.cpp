@@ -1,38 +1,21 @@
 #include "platform/SerialLine.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
+#include <system_error>
+
+#include "platform/PollUntil.h"
 
 namespace platform {
 
 namespace {
 
 constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
-
-int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// poll, retried on EINTR with the time that is left.
-int pollUntil(pollfd* fds, nfds_t count, std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        const int r = ::poll(fds, count, millisecondsUntil(deadline));
-        if (r >= 0 || errno != EINTR)
-            return r;
-    }
-}
 
 // The slave side of a Unix 98 pseudo-terminal (device majors 136 to 143).
 bool isPseudoTerminal(int fd)
@@ -65,21 +48,21 @@ std::shared_ptr<SerialLine> SerialLine::open(const std::string& path,
         ::close(fd);
         return nullptr;
     }
-    const int cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (cancelFd < 0) {
+    try {
+        return std::shared_ptr<SerialLine>(new SerialLine(fd));
+    } catch (const std::system_error&) {
+        // No cancel event to be had (no descriptor left): the port does not open.
         ::tcsetattr(fd, TCSANOW, &saved);
         ::close(fd);
         return nullptr;
     }
-    return std::shared_ptr<SerialLine>(new SerialLine(fd, cancelFd));
 }
 
-SerialLine::SerialLine(int portFd, int cancelFd) : fd_(portFd), cancelFd_(cancelFd) {}
+SerialLine::SerialLine(int portFd) : fd_(portFd) {}
 
 SerialLine::~SerialLine()
 {
     ::close(fd_);
-    ::close(cancelFd_);
 }
 
 void SerialLine::apply(const termios& settings) const
@@ -88,10 +71,9 @@ void SerialLine::apply(const termios& settings) const
         ::tcsetattr(fd_, TCSANOW, &settings);
 }
 
-void SerialLine::cancel() const
+void SerialLine::cancel()
 {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(cancelFd_, &one, sizeof one);
+    cancelled_.raise();
 }
 
 std::string SerialLine::readAll()
@@ -130,7 +112,7 @@ void SerialLine::writeAll(const std::string& bytes, std::chrono::milliseconds st
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
-            pollfd fds[2] = {{fd_, POLLOUT, 0}, {cancelFd_, POLLIN, 0}};
+            pollfd fds[2] = {{fd_, POLLOUT, 0}, {cancelled_.fd(), POLLIN, 0}};
             if (pollUntil(fds, 2, deadline) <= 0 || (fds[0].revents & POLLOUT) == 0)
                 return;
         } else if (n < 0 && errno != EINTR) {
@@ -146,7 +128,7 @@ bool SerialLine::waitReadable(int wakeFd, std::chrono::steady_clock::time_point 
     nfds_t count = 0;
     if (live)
         fds[count++] = {fd_, POLLIN, 0};
-    fds[count++] = {cancelFd_, POLLIN, 0};
+    fds[count++] = {cancelled_.fd(), POLLIN, 0};
     if (wakeFd >= 0)
         fds[count++] = {wakeFd, POLLIN, 0};
     if (pollUntil(fds, count, deadline) <= 0 || !live)

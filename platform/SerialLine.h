@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/SerialTermios.h"
+#include "platform/Wakeup.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ public:
     // Applied without reading back: pseudo-terminals keep only part of the settings.
     void apply(const termios& settings) const;
     // Wakes every waiter for good; the line is being let go.
-    void cancel() const;
+    void cancel();
 
     // Every byte waiting, without blocking.
     std::string readAll();
@@ -53,10 +54,10 @@ public:
     int waiting();
 
 private:
-    SerialLine(int portFd, int cancelFd);
+    explicit SerialLine(int portFd);
 
     const int fd_;
-    const int cancelFd_;
+    Wakeup cancelled_; // raised for good by cancel
     std::atomic<bool> dead_{false};
 };
 

@@ -3,14 +3,12 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/Wakeup.h"
 
 namespace platform {
 
@@ -22,7 +20,7 @@ struct Queue {
     std::mutex workMutex; // guards work
     std::deque<std::function<void()>> work;
     std::atomic<std::thread::id> uiThread{};
-    int fd = -1; // raised when work is added to an empty queue
+    Wakeup added; // raised when work is added to an empty queue
     QSocketNotifier* notifier = nullptr;
 
     static Queue& instance()
@@ -48,18 +46,6 @@ struct Queue {
         work.pop_front();
         return true;
     }
-
-    void signal() const
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
-    }
-
-    void acknowledge() const
-    {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
-    }
 };
 
 } // namespace
@@ -67,20 +53,19 @@ struct Queue {
 void UiQueue::init()
 {
     Queue& queue = Queue::instance();
-    if (queue.fd >= 0)
+    if (queue.notifier)
         return;
-    queue.fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // Parented to the application, so that it goes before the event dispatcher does.
-    queue.notifier = new QSocketNotifier(queue.fd, QSocketNotifier::Read,
+    queue.notifier = new QSocketNotifier(queue.added.fd(), QSocketNotifier::Read,
                                          QCoreApplication::instance());
     // Acknowledged before the queue is taken: work added after the acknowledgement signals
     // again, so none is left behind; at worst the UI thread wakes once for nothing.
     QObject::connect(queue.notifier, &QSocketNotifier::activated, queue.notifier, [] {
-        Queue::instance().acknowledge();
+        Queue::instance().added.clear();
         drain();
     });
     queue.uiThread.store(std::this_thread::get_id());
-    queue.signal(); // for work posted before init
+    queue.added.raise(); // for work posted before init
 }
 
 void UiQueue::post(std::function<void()> work)
@@ -92,8 +77,8 @@ void UiQueue::post(std::function<void()> work)
         return;
     }
     // Only work that finds the queue empty needs to signal: the drain takes all that follows.
-    if (queue.push(std::move(work)) && queue.fd >= 0)
-        queue.signal();
+    if (queue.push(std::move(work)))
+        queue.added.raise();
 }
 
 void UiQueue::drain()

@@ -1,6 +1,7 @@
 #include "platform/Wakeup.h"
 
-#include <poll.h>
+#include "platform/PollUntil.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -36,18 +37,8 @@ void Wakeup::clear()
 
 bool Wakeup::wait(std::chrono::milliseconds timeout)
 {
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + timeout;
     pollfd pfd{fd_, POLLIN, 0};
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
-        const int ms = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-        const int r = ::poll(&pfd, 1, ms);
-        if (r > 0)
-            return true;
-        if (r == 0 || errno != EINTR)
-            return false;
-    }
+    return pollUntil(&pfd, 1, std::chrono::steady_clock::now() + timeout) > 0;
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "platform/DefaultFolder.h"
+#include "platform/SameText.h"
 
 namespace config {
 
@@ -21,11 +22,6 @@ namespace {
 QString settingsPath()
 {
     return QString::fromStdString(platform::GetFolderItem(filename.toStdString()));
-}
-
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // One line without its line end; a CR before the LF goes too, so files written with CR LF
@@ -77,7 +73,7 @@ int findconfig(const QString& key)
         const QString& k = parray[static_cast<std::size_t>(2 * i)];
         if (k.isEmpty())
             return i;
-        if (sameText(k, key)) {
+        if (platform::SameText(k, key)) {
             cfound = true;
             return i;
         }
@@ -106,7 +102,7 @@ void putconfig(const QString& key, const QString& value)
         return; // every pair holds another key: no room, the table stays as it is
     parray[static_cast<std::size_t>(2 * i)] = key;
     QString& stored = parray[static_cast<std::size_t>(2 * i + 1)];
-    if (sameText(stored, value))
+    if (platform::SameText(stored, value))
         return;
     stored = value;
     saveconfig();
