@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/ChildRuns.h"
+#include "bench/support/Clock.h"
 #include "bench/support/EchoProcess.h"
 #include "bench/support/OffscreenEnvironment.h"
 #include "bench/support/Options.h"
@@ -47,10 +48,8 @@ int measureState(const bench::Options& options, int argc, char** argv)
     bench::OffscreenEnvironment environment;
     platform::SystemPorts::install({echo.port("Loopback")});
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("p2latency"));
-    bench::ToolSession::rememberPort(QStringLiteral("Loopback"));
     bench::ToolSession tool;
-    tool.start();
+    tool.start(QStringLiteral("Loopback"));
     const std::string mode = options.text("mode", "lit");
     if (mode != "start") {
         tool.pressRun();
@@ -62,11 +61,11 @@ int measureState(const bench::Options& options, int argc, char** argv)
     bench::ToolSession::runFor(kSettle);
     const auto span = std::chrono::seconds(options.number("seconds", 30));
     const auto cpu0 = bench::process::cpuTime();
-    const auto wall0 = std::chrono::steady_clock::now();
+    const auto wall0 = bench::clock::now();
     const int rows0 = tool.rowCount();
     bench::ToolSession::runFor(span);
     const auto cpu = bench::process::cpuTime() - cpu0;
-    const auto wall = std::chrono::steady_clock::now() - wall0;
+    const auto wall = bench::clock::now() - wall0;
     std::printf("%.6f %d %d\n", std::chrono::duration<double>(cpu).count() /
                                     std::chrono::duration<double>(wall).count() * 100,
                 tool.rowCount() - rows0, bench::process::ownThreadCount());
@@ -85,18 +84,16 @@ int runAll(const bench::Options& options, int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         bench::ChildRuns children;
         for (const State& state : kStates) {
-            children.start({QStringLiteral("--child"), QStringLiteral("--mode"),
-                            QString::fromLatin1(state.mode), QStringLiteral("--seconds"),
-                            QString::number(seconds)});
+            children.start({QStringLiteral("--mode"), QString::fromLatin1(state.mode),
+                            QStringLiteral("--seconds"), QString::number(seconds)});
         }
         if (!children.waitAll(std::chrono::seconds(seconds) + 60s))
             return 2;
         for (std::size_t s = 0; s < kStates.size(); ++s) {
-            const std::vector<std::string> lines = children.outputLines(s);
             double p = 0;
             int n = 0;
             int threads = 0;
-            if (lines.empty() || std::sscanf(lines.back().c_str(), "%lf %d %d", &p, &n, &threads) != 3)
+            if (std::sscanf(children.lastOutputLine(s).c_str(), "%lf %d %d", &p, &n, &threads) != 3)
                 return 2;
             std::printf("  run %d, %-5s %.3f %% of one core, %d rows, %d own threads\n", r + 1,
                         kStates[s].mode, p, n, threads);
@@ -104,20 +101,19 @@ int runAll(const bench::Options& options, int argc, char** argv)
             rows[s].add(n);
         }
     }
-    bench::Table table({"state", "CPU % of one core (lowest–highest)", "goal", "rows listed"});
+    using bench::Table;
+    Table table({"state", "CPU % of one core (lowest–highest)", "goal", "rows listed"});
     bool ok = true;
     for (std::size_t s = 0; s < kStates.size(); ++s) {
         ok = ok && percent[s].high() <= kStates[s].goalPercent;
-        table.add({kStates[s].what, bench::Table::range(percent[s].low(), percent[s].high(), 3),
-                   "<= " + bench::Table::num(kStates[s].goalPercent, 1),
-                   bench::Table::range(rows[s].low(), rows[s].high(), 0)});
+        table.add({kStates[s].what, Table::range(percent[s], 3),
+                   "<= " + Table::num(kStates[s].goalPercent, 1), Table::range(rows[s], 0)});
     }
     table.print();
     std::printf("cpu: %s — lit %s %%, unlit after start %s %%, idle %s %% of one core "
                 "(goals 1 %%, 0.5 %%, 0.5 %%)\n",
-                ok ? "PASS" : "FAIL", bench::Table::range(percent[0].low(), percent[0].high(), 3).c_str(),
-                bench::Table::range(percent[1].low(), percent[1].high(), 3).c_str(),
-                bench::Table::range(percent[2].low(), percent[2].high(), 3).c_str());
+                ok ? "PASS" : "FAIL", Table::range(percent[0], 3).c_str(),
+                Table::range(percent[1], 3).c_str(), Table::range(percent[2], 3).c_str());
     return ok ? 0 : 1;
 }
 
@@ -125,8 +121,5 @@ int runAll(const bench::Options& options, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const bench::Options options(argc, argv);
-    if (options.flag("child"))
-        return measureState(options, argc, argv);
-    return runAll(options, argc, argv);
+    return bench::ChildRuns::dispatch(argc, argv, runAll, measureState);
 }

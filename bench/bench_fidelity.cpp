@@ -68,10 +68,8 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     }
     toolEcho.install();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("p2latency"));
-    bench::ToolSession::rememberPort(QStringLiteral("Loopback"));
     bench::ToolSession tool;
-    tool.start();
+    tool.start(QStringLiteral("Loopback"));
     bench::ReferenceProbe reference(referenceEcho.slavePath());
     bench::TwoThreadProbe twoThreads(twoThreadEcho.slavePath());
 
@@ -102,10 +100,9 @@ int runCondition(const bench::Options& options, int argc, char** argv)
 
 QStringList childArguments(const bench::FidelityCondition& condition, long long t0, int probes)
 {
-    QStringList arguments{QStringLiteral("--child"), QStringLiteral("--delay"),
-                          QString::number(condition.delayUs), QStringLiteral("--t0"),
-                          QString::number(t0), QStringLiteral("--probes"),
-                          QString::number(probes)};
+    QStringList arguments{QStringLiteral("--delay"), QString::number(condition.delayUs),
+                          QStringLiteral("--t0"), QString::number(t0),
+                          QStringLiteral("--probes"), QString::number(probes)};
     if (condition.lineTime)
         arguments << QStringLiteral("--linetime");
     return arguments;
@@ -169,8 +166,5 @@ int runAll(const bench::Options& options, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const bench::Options options(argc, argv);
-    if (options.flag("child"))
-        return runCondition(options, argc, argv);
-    return runAll(options, argc, argv);
+    return bench::ChildRuns::dispatch(argc, argv, runAll, runCondition);
 }

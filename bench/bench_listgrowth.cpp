@@ -15,6 +15,7 @@
 
 #include "app/Main.h"
 #include "bench/support/ChildRuns.h"
+#include "bench/support/Clock.h"
 #include "bench/support/OffscreenEnvironment.h"
 #include "bench/support/Options.h"
 #include "bench/support/ProcessStats.h"
@@ -24,8 +25,6 @@
 #include "platform/Listbox.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWindow = 10000;
 // Rows between two turns of the event loop while the list is filled up to the last window.
@@ -52,17 +51,16 @@ private:
 
 Timing timeWindow(RowMaker& rows)
 {
-    Clock::duration step{};
-    const auto start = Clock::now();
+    bench::clock::Instant::duration step{};
+    const bench::clock::Instant start = bench::clock::now();
     for (int i = 0; i < kWindow; ++i) {
-        const auto before = Clock::now();
+        const bench::clock::Instant before = bench::clock::now();
         rows.addRow();
-        step += Clock::now() - before;
+        step += bench::clock::now() - before;
         QCoreApplication::processEvents();
     }
-    const auto total = Clock::now() - start;
     return {std::chrono::duration<double, std::micro>(step).count() / kWindow,
-            std::chrono::duration<double, std::micro>(total).count() / kWindow};
+            bench::clock::microsBetween(start, bench::clock::now()) / kWindow};
 }
 
 int measure(const bench::Options& options, int argc, char** argv)
@@ -70,7 +68,6 @@ int measure(const bench::Options& options, int argc, char** argv)
     const long long count = options.number("rows", 1000000);
     bench::OffscreenEnvironment environment;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("p2latency"));
     bench::ToolSession tool;
     tool.start();
     Main& window = tool.window();
@@ -102,14 +99,13 @@ int runAll(const bench::Options& options, int argc, char** argv)
     std::vector<bench::Spread> figures(6);
     for (int r = 0; r < runs; ++r) {
         bench::ChildRuns child;
-        child.start({QStringLiteral("--child"), QStringLiteral("--rows"), QString::number(count)});
+        child.start({QStringLiteral("--rows"), QString::number(count)});
         if (!child.waitAll(std::chrono::minutes(30)))
             return 2;
-        const std::vector<std::string> lines = child.outputLines(0);
         double f[5] = {};
         int listed = 0;
-        if (lines.empty() || std::sscanf(lines.back().c_str(), "%lf %lf %lf %lf %lf %d", &f[0],
-                                         &f[1], &f[2], &f[3], &f[4], &listed) != 6)
+        if (std::sscanf(child.lastOutputLine(0).c_str(), "%lf %lf %lf %lf %lf %d", &f[0], &f[1],
+                        &f[2], &f[3], &f[4], &listed) != 6)
             return 2;
         std::printf("  run %d: first %.2f / %.2f us, last %.2f / %.2f us a row (step / with "
                     "event loop), %.1f bytes a row, %d rows\n",
@@ -120,18 +116,17 @@ int runAll(const bench::Options& options, int argc, char** argv)
     }
     using bench::Table;
     Table table({"figure", "lowest–highest", "goal"});
-    table.add({"first 10,000 rows: step, us a row", Table::range(figures[0].low(), figures[0].high(), 2), ""});
-    table.add({"first 10,000 rows: step + event loop, us a row", Table::range(figures[1].low(), figures[1].high(), 2), ""});
-    table.add({"last 10,000 rows: step, us a row", Table::range(figures[2].low(), figures[2].high(), 2), ""});
-    table.add({"last 10,000 rows: step + event loop, us a row", Table::range(figures[3].low(), figures[3].high(), 2), ""});
-    table.add({"last / first (step + event loop)", Table::range(figures[5].low(), figures[5].high(), 2), "<= 1.5"});
-    table.add({"resident bytes a row", Table::range(figures[4].low(), figures[4].high(), 1), "<= 100"});
+    table.add({"first 10,000 rows: step, us a row", Table::range(figures[0], 2), ""});
+    table.add({"first 10,000 rows: step + event loop, us a row", Table::range(figures[1], 2), ""});
+    table.add({"last 10,000 rows: step, us a row", Table::range(figures[2], 2), ""});
+    table.add({"last 10,000 rows: step + event loop, us a row", Table::range(figures[3], 2), ""});
+    table.add({"last / first (step + event loop)", Table::range(figures[5], 2), "<= 1.5"});
+    table.add({"resident bytes a row", Table::range(figures[4], 1), "<= 100"});
     table.print();
     const bool ok = figures[5].high() <= kGoalRatio && figures[4].high() <= kGoalBytesPerRow;
     std::printf("listgrowth: %s — last/first %s (goal <= %.1f), %s bytes a row (goal <= %.0f)\n",
-                ok ? "PASS" : "FAIL", Table::range(figures[5].low(), figures[5].high(), 2).c_str(),
-                kGoalRatio, Table::range(figures[4].low(), figures[4].high(), 1).c_str(),
-                kGoalBytesPerRow);
+                ok ? "PASS" : "FAIL", Table::range(figures[5], 2).c_str(), kGoalRatio,
+                Table::range(figures[4], 1).c_str(), kGoalBytesPerRow);
     return ok ? 0 : 1;
 }
 
@@ -139,8 +134,5 @@ int runAll(const bench::Options& options, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const bench::Options options(argc, argv);
-    if (options.flag("child"))
-        return measure(options, argc, argv);
-    return runAll(options, argc, argv);
+    return bench::ChildRuns::dispatch(argc, argv, runAll, measure);
 }

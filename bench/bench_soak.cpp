@@ -26,10 +26,8 @@ int main(int argc, char** argv)
     PtyLoopback echo("Loopback");
     echo.install();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("p2latency"));
-    bench::ToolSession::rememberPort(QStringLiteral("Loopback"));
     bench::ToolSession tool;
-    tool.start();
+    tool.start(QStringLiteral("Loopback"));
 
     std::printf("soak: %lld min, seed %u, echo delay 0-20 ms at random\n",
                 static_cast<long long>(minutes.count()), seed);

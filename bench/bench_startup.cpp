@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     bench::OffscreenEnvironment environment;
     PtyLoopback echo("ttyS0");
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("p2latency"));
     const int runs = static_cast<int>(options.number("runs", 15));
     const QString program = QString::fromStdString(options.text(
         "program", beside(QStringLiteral("../app/p2latency")).toStdString()));

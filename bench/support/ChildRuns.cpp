@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "bench/support/Options.h"
+
 namespace bench {
 
 ChildRuns::ChildRuns() = default;
@@ -20,10 +22,17 @@ ChildRuns::~ChildRuns()
     }
 }
 
+int ChildRuns::dispatch(int argc, char** argv, Entry parent, Entry child)
+{
+    const Options options(argc, argv);
+    return (options.flag("child") ? child : parent)(options, argc, argv);
+}
+
 void ChildRuns::start(const QStringList& arguments)
 {
     auto child = std::make_unique<QProcess>();
-    child->start(QCoreApplication::applicationFilePath(), arguments);
+    child->start(QCoreApplication::applicationFilePath(),
+                 QStringList{QStringLiteral("--child")} + arguments);
     children_.push_back(std::move(child));
 }
 
@@ -54,6 +63,12 @@ std::vector<std::string> ChildRuns::outputLines(std::size_t i) const
             lines.push_back(line.toStdString());
     }
     return lines;
+}
+
+std::string ChildRuns::lastOutputLine(std::size_t i) const
+{
+    const std::vector<std::string> lines = outputLines(i);
+    return lines.empty() ? std::string() : lines.back();
 }
 
 } // namespace bench

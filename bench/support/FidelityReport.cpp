@@ -73,13 +73,13 @@ void FidelityReport::addRows(Table& table, const std::string& condition,
             readDiff.add(pick(f->tool) - pick(f->referenceAfterRead));
             twoDiff.add(pick(f->tool) - pick(f->twoThreads));
         }
-        toolRow.push_back(Table::range(tool.low(), tool.high()));
-        refRow.push_back(Table::range(ref.low(), ref.high()));
-        readRow.push_back(Table::range(read.low(), read.high()));
-        twoRow.push_back(Table::range(two.low(), two.high()));
-        diffRow.push_back(Table::range(diff.low(), diff.high(), 1, true));
-        readDiffRow.push_back(Table::range(readDiff.low(), readDiff.high(), 1, true));
-        twoDiffRow.push_back(Table::range(twoDiff.low(), twoDiff.high(), 1, true));
+        toolRow.push_back(Table::range(tool));
+        refRow.push_back(Table::range(ref));
+        readRow.push_back(Table::range(read));
+        twoRow.push_back(Table::range(two));
+        diffRow.push_back(Table::range(diff, 1, true));
+        readDiffRow.push_back(Table::range(readDiff, 1, true));
+        twoDiffRow.push_back(Table::range(twoDiff, 1, true));
     }
     for (auto* row : {&toolRow, &refRow, &readRow, &twoRow, &diffRow, &readDiffRow, &twoDiffRow})
         table.add(*row);

@@ -46,7 +46,8 @@ private:
     };
 
     bool goalMet(const Figures& f) const;
-    // The rows of one condition: the sides and the tool's differences to three of them; each cell gets the spread of its figure over the runs given.
+    // The rows of one condition: the sides and the tool's differences to three of them; each
+    // cell gets the spread of its figure over the runs given.
     static void addRows(Table& table, const std::string& condition,
                         const std::vector<const Figures*>& runs);
 

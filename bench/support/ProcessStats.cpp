@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace bench::process {
@@ -24,12 +23,6 @@ std::int64_t residentBytes()
     std::int64_t resident = 0;
     statm >> size >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
-}
-
-int threadCount()
-{
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
 }
 
 int ownThreadCount()

@@ -10,10 +10,9 @@ namespace bench::process {
 std::chrono::nanoseconds cpuTime();
 // Resident memory now, in bytes.
 std::int64_t residentBytes();
-// Threads running now.
-int threadCount();
 // Threads running now, without the workers of Qt's thread pools ("Thread (pooled)"), which
 // Qt's painting starts as it sees fit and ends after half a minute idle: the program's own.
+// All threads: processprobe::threadCount() (common/ProcessProbe.h).
 int ownThreadCount();
 
 } // namespace bench::process

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/support/Clock.h"
+#include "bench/support/ProbePort.h"
 
 namespace bench {
 
@@ -21,8 +22,6 @@ class ReferenceProbe {
 public:
     // Opens the port at path raw, 38400 baud 8O2, as the tool sets its port.
     explicit ReferenceProbe(const std::string& path);
-    // Opens a port so, for this probe and its two-thread variant; throws when it cannot.
-    static int openPort(const std::string& path);
     ~ReferenceProbe();
     ReferenceProbe(const ReferenceProbe&) = delete;
     ReferenceProbe& operator=(const ReferenceProbe&) = delete;
@@ -41,7 +40,7 @@ private:
     void run(clock::Instant first, std::chrono::nanoseconds period, int count);
     void probeOnce();
 
-    int fd_ = -1;
+    ProbePort port_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};

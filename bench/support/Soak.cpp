@@ -10,6 +10,7 @@
 #include "bench/support/ProcessStats.h"
 #include "bench/support/Table.h"
 #include "bench/support/ToolSession.h"
+#include "common/ProcessProbe.h"
 #include "common/PtyLoopback.h"
 #include "p2link/p2serial.h"
 
@@ -77,7 +78,7 @@ void Soak::countSignals()
 
 void Soak::run(std::chrono::minutes span)
 {
-    started_ = std::chrono::steady_clock::now();
+    started_ = clock::now();
     sample();
     tool_.pressRun();
     ++runToggles_;
@@ -85,10 +86,10 @@ void Soak::run(std::chrono::minutes span)
     sampler_->start();
     scheduleNextAction();
     long long lastMinute = 0;
-    while (std::chrono::steady_clock::now() - started_ < span) {
+    while (clock::now() - started_ < span) {
         ToolSession::runFor(std::chrono::milliseconds(1000));
         const auto minute = std::chrono::duration_cast<std::chrono::minutes>(
-            std::chrono::steady_clock::now() - started_).count();
+            clock::now() - started_).count();
         if (minute != lastMinute && !samples_.empty()) {
             lastMinute = minute;
             const Sample& s = samples_.back();
@@ -108,7 +109,7 @@ void Soak::run(std::chrono::minutes span)
     delays_->stop();
     sampler_->stop();
     sample();
-    ran_ = std::chrono::steady_clock::now() - started_;
+    ran_ = clock::now() - started_;
 }
 
 void Soak::act()
@@ -131,10 +132,10 @@ void Soak::scheduleNextAction()
 void Soak::sample()
 {
     Sample s;
-    s.minute = std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() -
+    s.minute = std::chrono::duration<double, std::ratio<60>>(clock::now() -
                                                              started_).count();
     s.threads = process::ownThreadCount();
-    s.pooled = process::threadCount() - s.threads;
+    s.pooled = processprobe::threadCount() - s.threads;
     s.resident = process::residentBytes();
     s.rows = tool_.rowCount();
     samples_.push_back(s);

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/Clock.h"
+
 class PtyLoopback;
 class QTimer;
 
@@ -47,8 +49,8 @@ private:
     QTimer* actions_ = nullptr;
     QTimer* delays_ = nullptr;
     QTimer* sampler_ = nullptr;
-    std::chrono::steady_clock::time_point started_;
-    std::chrono::steady_clock::duration ran_{};
+    clock::Instant started_;
+    clock::Instant::duration ran_{};
 
     long long probes_ = 0; // UI thread
     long long runToggles_ = 0;

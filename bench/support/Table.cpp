@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "bench/support/Summary.h"
+
 namespace bench {
 
 namespace {
@@ -69,6 +71,11 @@ std::string Table::range(double low, double high, int decimals, bool sign)
     const std::string a = num(low, decimals, sign);
     const std::string b = num(high, decimals, sign);
     return a == b ? a : a + "–" + b;
+}
+
+std::string Table::range(const Spread& spread, int decimals, bool sign)
+{
+    return range(spread.low(), spread.high(), decimals, sign);
 }
 
 } // namespace bench

@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/vxkey.h"
+#include "bench/support/Clock.h"
 #include "p2link/portselect.h"
 #include "platform/Listbox.h"
 #include "platform/Str.h"
@@ -32,8 +33,14 @@ ToolSession::~ToolSession()
         App::release();
 }
 
+void ToolSession::takeProgramName()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("p2latency"));
+}
+
 void ToolSession::rememberPort(const QString& portName)
 {
+    takeProgramName();
     // The port chooser stands outside any control array, so its settings key carries the
     // smallest index; the store writes the file into the benchmark's own settings folder.
     const QString key = QStringLiteral("serport") +
@@ -42,8 +49,11 @@ void ToolSession::rememberPort(const QString& portName)
     config::putconfig(key, portName);
 }
 
-void ToolSession::start()
+void ToolSession::start(const QString& rememberedPort)
 {
+    takeProgramName();
+    if (!rememberedPort.isEmpty())
+        rememberPort(rememberedPort);
     App::startup();
     started_ = true;
     QCoreApplication::processEvents();
@@ -86,9 +96,9 @@ void ToolSession::runFor(std::chrono::milliseconds span)
 bool ToolSession::runUntilImpl(bool (*done)(void*), void* context,
                                std::chrono::milliseconds span)
 {
-    const auto deadline = std::chrono::steady_clock::now() + span;
+    const clock::Instant deadline = clock::now() + span;
     while (!done(context)) {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (clock::now() >= deadline)
             return false;
         runFor(kCheckEvery);
     }

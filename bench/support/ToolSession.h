@@ -11,8 +11,9 @@ namespace bench {
 
 // The whole program as a user runs it, inside the benchmark process: App::startup() builds the
 // application and its main window on the ports installed beforehand, and the user's clicks go
-// to the real controls as mouse events. Needs the QApplication (named "p2latency") and an
-// OffscreenEnvironment; the port list must be installed before start().
+// to the real controls as mouse events. Needs the QApplication and an OffscreenEnvironment; the
+// port list must be installed before start(). The application takes the program's name, under
+// which the program keeps its settings.
 class ToolSession {
 public:
     ToolSession() = default;
@@ -25,7 +26,8 @@ public:
     static void rememberPort(const QString& portName);
 
     // Runs the program's start-up: the main window is built, shown and its Open step done.
-    void start();
+    // With a port name, that port is remembered first, so the program opens it.
+    void start(const QString& rememberedPort = QString());
     // The user picks row `row` of the port chooser (0 is "none", 1 the first port).
     void pickPort(int row);
     void pressRun();
@@ -43,6 +45,7 @@ public:
     int rowCount() const;
 
 private:
+    static void takeProgramName();
     static bool runUntilImpl(bool (*done)(void*), void* context, std::chrono::milliseconds span);
 
     bool started_ = false;

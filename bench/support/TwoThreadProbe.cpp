@@ -6,18 +6,10 @@
 
 #include <cstdint>
 
-#include "bench/support/ReferenceProbe.h"
-
 namespace bench {
 
-namespace {
-
-constexpr char kProbe[] = {0x00, 0x01, 0x01};
-
-} // namespace
-
 TwoThreadProbe::TwoThreadProbe(const std::string& path)
-    : fd_(ReferenceProbe::openPort(path)), stopFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : port_(path), stopFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
@@ -31,7 +23,6 @@ TwoThreadProbe::~TwoThreadProbe()
     if (reader_.joinable())
         reader_.join();
     ::close(stopFd_);
-    ::close(fd_);
 }
 
 void TwoThreadProbe::start(clock::Instant first, std::chrono::nanoseconds period, int count)
@@ -51,7 +42,7 @@ void TwoThreadProbe::write(clock::Instant first, std::chrono::nanoseconds period
     for (int k = 0; k < count && !stop_.load(); ++k) {
         clock::sleepUntil(first + k * period);
         sentNanos_.store(clock::toNanos(clock::now()));
-        [[maybe_unused]] const ssize_t n = ::write(fd_, kProbe, sizeof kProbe);
+        port_.writeProbe();
     }
     clock::sleepUntil(first + count * period);
     done_.store(true);
@@ -59,14 +50,12 @@ void TwoThreadProbe::write(clock::Instant first, std::chrono::nanoseconds period
 
 void TwoThreadProbe::read()
 {
-    char reply[64];
     while (!stop_.load()) {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        pollfd fds[2] = {{port_.fd(), POLLIN, 0}, {stopFd_, POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0 || (fds[0].revents & POLLIN) == 0)
             continue;
         const long long arrived = clock::toNanos(clock::now());
-        while (::read(fd_, reply, sizeof reply) > 0) {
-        }
+        port_.drain();
         const std::lock_guard lock(latenciesMutex_);
         latencies_.push_back(static_cast<double>(arrived - sentNanos_.load()) / 1000.0);
     }

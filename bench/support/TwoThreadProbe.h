@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/support/Clock.h"
+#include "bench/support/ProbePort.h"
 
 namespace bench {
 
@@ -34,7 +35,7 @@ private:
     void write(clock::Instant first, std::chrono::nanoseconds period, int count);
     void read();
 
-    int fd_ = -1;
+    ProbePort port_;
     int stopFd_ = -1;
     std::thread writer_;
     std::thread reader_;
