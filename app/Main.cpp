@@ -50,6 +50,10 @@ Main& Main::main()
 
 void Main::release()
 {
+    if (!instance)
+        return;
+    // The reader thread reaches this window and its port: it ends before either starts to go.
+    instance->p2serial1_->stopReader();
     delete instance;
 }
 
@@ -68,12 +72,9 @@ Main::Main()
     show();
 }
 
+// release() has stopped the reader thread.
 Main::~Main()
 {
-    // The reader thread reaches the serial port through this window: the port and its thread
-    // go first, while the window is still whole.
-    delete p2serial1_;
-    p2serial1_ = nullptr;
     // Rows and captions that the reader thread handed over before it stopped point at this
     // window's widgets: they are shown now, while the widgets still exist.
     platform::UiQueue::drain();
@@ -115,7 +116,7 @@ void Main::CreateControls()
     lb1_ = make<platform::Listbox>(at, selectbox1_, "lb1", {30, 115, 287, 205});
     lb1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lb1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    p2serial1_ = serialPort(this, "p2serial1");
+    p2serial1_ = serialPort("p2serial1");
     GroupBox1_ = groupBox(at, selectPage(), "GroupBox1", {21, 32, 304, 53},
                           QStringLiteral("RS-422 Port"));
     portselect1_ = make<portselect>(at, GroupBox1_, "portselect1", {41, 57, 203, 28});
@@ -148,8 +149,8 @@ void Main::bindControlEvents()
 {
     constexpr auto direct = Qt::DirectConnection;
     connect(kreadeprom_, &QPushButton::clicked, this, &Main::kreadeprom_Action);
-    connect(p2serial1_, &p2serial::parseinput, this, &Main::p2serial1_parseinput, direct);
-    connect(p2serial1_, &p2serial::rxmsec, this, &Main::p2serial1_rxmsec, direct);
+    connect(p2serial1_.get(), &p2serial::parseinput, this, &Main::p2serial1_parseinput, direct);
+    connect(p2serial1_.get(), &p2serial::rxmsec, this, &Main::p2serial1_rxmsec, direct);
     connect(krefresh_, &QToolButton::clicked, this, &Main::krefresh_Action);
     connect(Timer1_, &QTimer::timeout, this, &Main::Timer1_Action);
     connect(kclear_, &QToolButton::clicked, this, &Main::kclear_Action);
@@ -194,6 +195,8 @@ void Main::sendProbe()
 {
     std::string frame{'\x00', '\x01'};
     p2sr::appendsum(frame);
+    previousMicrosec = microsec;
+    latestZeroed = false;
     microsec = platform::Microseconds();
     p2sr::p2write(frame);
 }
@@ -215,6 +218,7 @@ void Main::Timer1_Action()
     if (mdelay > 0) {
         --mdelay;
         m = 0;
+        latestZeroed = true;
     }
 }
 
@@ -223,13 +227,20 @@ void Main::Timer1_Action()
 // are handed over before the lock goes, so that a Clear never falls between a latency and its
 // row: a row measured before Clear is on the queue when Clear empties it, one measured after
 // Clear lands in the emptied list.
+//
+// The block was stamped before this step took the lock, so a tick may have sent a probe in
+// between: a block stamped before the last probe went out answers the probe before, and is
+// measured against that one. Had it been measured before the tick, a warm-up reset in that tick
+// would have wiped it from the maximum, so then it only adds its row.
 void Main::p2serial1_rxmsec(double t)
 {
     const std::lock_guard lock(measureMutex);
-    const double ms = (t - microsec) / 1000;
+    const bool beforeLatest = t < microsec;
+    const double ms = (t - (beforeLatest ? previousMicrosec : microsec)) / 1000;
     const QString row = QString::fromStdString(platform::Str(ms));
     const double rounded = std::floor(ms * 100) / 100;
-    const bool larger = m < rounded;
+    const bool counts = !(beforeLatest && latestZeroed);
+    const bool larger = counts && m < rounded;
     if (larger)
         m = rounded;
     platform::UiQueue::post([this, row, larger] {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "p2link/MainLink.h"
+#include "p2link/p2serial.h"
 #include "p2link/rxframe.h"
 
 class MenuBar1;
@@ -19,7 +20,6 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class WindowPlacement;
-class p2serial;
 class portselect;
 class vxkey;
 
@@ -48,14 +48,19 @@ class Main : public QMainWindow, public MainLink {
 public:
     // The one main window, made (and shown) on the first call.
     static Main& main();
-    // Deletes the window, if it was made, after the event loop has ended.
+    // Stops the reader thread, then deletes the window, if it was made, after the event loop
+    // has ended. The only way the window goes: the reader thread reaches it and its port.
     static void release();
-    ~Main() override;
 
     // The measurement: written by the timer tick and Send on the UI thread and by the latency
     // step on whichever thread feeds the frame assembler, always under measureMutex.
     // Send stamp of the last probe (microseconds).
     double microsec = 0;
+    // Send stamp of the probe before it: a block stamped before the last probe went out
+    // answers this one.
+    double previousMicrosec = 0;
+    // The last probe's tick set the maximum back to zero (warm-up).
+    bool latestZeroed = false;
     // Largest latency so far (milliseconds), rounded down to 0.01 ms.
     double m = 0;
     // Probing timer ticks left before the maximum counts.
@@ -70,7 +75,7 @@ public:
     QGroupBox* selectbox1() const { return selectbox1_; }
     platform::Listbox* lb1() const { return lb1_; }
     // Any thread.
-    p2serial* p2serial1() override { return p2serial1_; }
+    p2serial* p2serial1() override { return p2serial1_.get(); }
     QGroupBox* GroupBox1() const { return GroupBox1_; }
     portselect* portselect1() const { return portselect1_; }
     QToolButton* krefresh() const { return krefresh_; }
@@ -132,6 +137,7 @@ public:
 
 private:
     Main();
+    ~Main() override;
 
     void Layout();
     void CreateControls();
@@ -155,7 +161,7 @@ private:
     QPushButton* kreadeprom_ = nullptr;
     QGroupBox* selectbox1_ = nullptr;
     platform::Listbox* lb1_ = nullptr;
-    p2serial* p2serial1_ = nullptr;
+    p2serial::Owner p2serial1_;
     QGroupBox* GroupBox1_ = nullptr;
     portselect* portselect1_ = nullptr;
     QToolButton* krefresh_ = nullptr;

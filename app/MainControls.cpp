@@ -80,9 +80,9 @@ QLabel* label(WindowPlacement& placement, QWidget* parent, const char* name, con
 
 // The serial port object with its layout values: no handshaking, no port. The P2 line
 // settings replace these line codes before any port opens.
-p2serial* serialPort(QObject* owner, const char* name)
+p2serial::Owner serialPort(const char* name)
 {
-    auto* port = new p2serial(owner);
+    p2serial::Owner port = p2serial::make();
     port->setObjectName(QString::fromLatin1(name));
     port->setBaud(13);
     port->setBits(3);

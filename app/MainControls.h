@@ -1,5 +1,7 @@
 #pragma once
 
+#include "p2link/p2serial.h"
+
 #include <QRect>
 #include <QString>
 
@@ -11,7 +13,6 @@ class QObject;
 class QPushButton;
 class QToolButton;
 class QWidget;
-class p2serial;
 class vxkey;
 
 // Builders for the main window's controls with their design-time settings: each makes one
@@ -39,7 +40,7 @@ QGroupBox* groupBox(WindowPlacement& placement, QWidget* parent, const char* nam
 QLabel* label(WindowPlacement& placement, QWidget* parent, const char* name, const QRect& rect,
               const QString& text);
 // The serial port object with its layout values: 57600 8N1, no handshaking, no port.
-p2serial* serialPort(QObject* owner, const char* name);
+p2serial::Owner serialPort(const char* name);
 // The Run key with its layout values.
 vxkey* runKey(WindowPlacement& placement, QWidget* parent, const char* name, const QRect& rect);
 

@@ -10,11 +10,14 @@ class p2serial;
 // install a small host of their own.
 class MainLink {
 public:
-    virtual ~MainLink() = default;
     virtual p2serial* p2serial1() = 0;
 
     // The main window's shared instance, made on first use (and already that window while it
     // is being built).
     static MainLink& main();
     static void install(MainLink& (*accessor)());
+
+protected:
+    // A host goes only through its own release step, which stops the reader thread first.
+    virtual ~MainLink() = default;
 };

@@ -28,13 +28,21 @@ constexpr std::uint8_t kRingCapacity = 255;
 
 } // namespace
 
-p2serial::p2serial(QObject* parent) : platform::Serial(parent) {}
-
-p2serial::~p2serial()
+p2serial::Owner p2serial::make()
 {
-    // The reader thread reaches this object; it must be gone before anything is torn down.
-    stopReader();
+    return Owner(new p2serial());
 }
+
+void p2serial::Retire::operator()(p2serial* port) const
+{
+    port->stopReader();
+    delete port;
+}
+
+p2serial::p2serial() = default;
+
+// Retire has joined the reader thread: nothing else reaches the object any more.
+p2serial::~p2serial() = default;
 
 void p2serial::init()
 {

@@ -22,11 +22,22 @@ class serialthread;
 // Bytes reach the frame assembler (newrxdata) from the reader thread while it polls, and from
 // Event_DataAvailable on the UI thread otherwise. One pass at a time runs inside the assembler,
 // whoever calls it; the signals are raised on the thread of that pass (connect them directly).
-class p2serial : public platform::Serial {
+//
+// The reader thread reaches this object until it is joined, so the object is made only by make()
+// and goes only through the Owner it hands back, whose deleter stops the thread before anything
+// of the object is torn down. That is why the class is final, has no parent and cannot be made
+// on the stack or deleted directly: a subclass, an owner or a parent that began to go first
+// would be half gone while the thread still calls into it.
+class p2serial final : public platform::Serial {
     Q_OBJECT
 public:
-    explicit p2serial(QObject* parent = nullptr);
-    ~p2serial() override;
+    // Stops the reader thread, then deletes the object.
+    struct Retire {
+        void operator()(p2serial* port) const;
+    };
+    using Owner = std::unique_ptr<p2serial, Retire>;
+
+    static Owner make();
 
     // Applies the P2 line settings and replaces the reader thread with a new, idle one.
     void init();
@@ -34,6 +45,8 @@ public:
     void portopen(int i);
     // Closes the port and stops the reader thread, at the end of the program.
     void portclose();
+    // Stops the current reader thread, if any, and waits until it has ended.
+    void stopReader();
     void ackpoll();
     // The frame assembler: one block as read from the port. A block larger than the ring's free
     // room is taken in pieces, cutting frames between them, so no byte is lost or overwritten;
@@ -58,6 +71,10 @@ public:
     // A data-available pass is running.
     std::atomic<bool> p2flag{false};
 
+    // The handler of the port's DataAvailable: reads what is waiting unless the reader thread
+    // polls or an earlier pass still runs (UI thread).
+    void Event_DataAvailable() override;
+
 signals:
     void parseinput(rxframe& frame);
     void newname(const QString& name);
@@ -65,11 +82,13 @@ signals:
     void rxmsec(double microstamp);
 
 protected:
-    void Event_DataAvailable() override;
     // The reader thread does the reading while it polls (any thread).
     bool readElsewhere() const override;
 
 private:
+    p2serial();
+    ~p2serial() override;
+
     // The reader thread reads through readBlock, as the data-available path does.
     friend class serialthread;
 
@@ -77,7 +96,6 @@ private:
     // the assembler in the order in which they left the port, whichever path read them. An
     // empty read is handed on only when handOnEmpty is set.
     void readBlock(bool handOnEmpty);
-    void stopReader();
     // Appends bytes until the ring is full; the number of bytes taken.
     std::size_t append(std::string_view bytes);
     // Cuts every complete frame out of the ring, adding the hex of each skipped byte to skipped.

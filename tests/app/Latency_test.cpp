@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "p2link/serialthread.h"
 #include "platform/Listbox.h"
 #include "platform/Microseconds.h"
+#include "platform/Str.h"
 
 namespace {
 
@@ -62,10 +66,13 @@ protected:
         const std::lock_guard lock(window->measureMutex);
         return window->microsec;
     }
+    // As a probe sent by Send stamps it: the stamp before becomes the previous probe's.
     void setSendStamp(double us)
     {
         const std::lock_guard lock(window->measureMutex);
+        window->previousMicrosec = window->microsec;
         window->microsec = us;
+        window->latestZeroed = false;
     }
     // A block taken `us` microseconds after the last probe's stamp.
     void replyAfter(double us) { window->p2serial1_rxmsec(sendStamp() + us); }
@@ -152,8 +159,8 @@ const std::vector<BlockRun> latencyRuns{
       {kBase, kBase + 2009, "2.009", 2, "2"},
       {kBase, kBase + 1500, "1.5", 2, "2"},
       {kBase, kBase + 2020, "2.02", 2.02, "2.02"}}},
-    {"measured against the last probe, an earlier block is negative",
-     {{kBase + 5000, kBase + 1000, "-4", 0, "00"}}},
+    {"a block stamped before the last probe answers the probe before",
+     {{kBase, kBase + 2000, "2", 2, "2"}, {kBase + 5000, kBase + 3000, "3", 3, "3"}}},
     {"a block before any probe counts from the clock's zero",
      {{0, 7.5e6, "7500", 7500, "7500"}, {kBase, kBase + 3000, "3", 7500, "7500"}}},
 };
@@ -174,6 +181,99 @@ TEST_F(Latency, EveryBlockIsListedNewestFirstAndTheMaximumKeepsTheRowThatSetIt)
             EXPECT_EQ(maximum(), block.maximum);
             EXPECT_EQ(window->Max()->text(), block.caption);
         }
+    }
+}
+
+// Holds a block between its stamp and its latency step: the thread that feeds the frame
+// assembler stops in an rxmsec handler that runs before the window's, until the test opens it.
+class StampGate {
+public:
+    explicit StampGate(Main& window) : port_(window.p2serial1())
+    {
+        QObject::disconnect(port_, &p2serial::rxmsec, &window, &Main::p2serial1_rxmsec);
+        gate_ = QObject::connect(port_, &p2serial::rxmsec, [this](double t) { hold(t); });
+        QObject::connect(port_, &p2serial::rxmsec, &window, &Main::p2serial1_rxmsec,
+                         Qt::DirectConnection);
+    }
+    ~StampGate() { QObject::disconnect(gate_); }
+    StampGate(const StampGate&) = delete;
+    StampGate& operator=(const StampGate&) = delete;
+
+    // Feeds one block on a thread of its own; it waits at the gate once stamped.
+    void feed(const std::string& block)
+    {
+        stamped_.reset();
+        open_ = false;
+        feeder_ = std::thread([this, block] { port_->newrxdata(block); });
+    }
+    // The block's stamp, once it has been taken.
+    std::optional<double> waitStamped()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 5s, [this] { return stamped_.has_value(); });
+        return stamped_;
+    }
+    // Lets the block on to its latency step and waits for the feeder to finish.
+    void open()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+        feeder_.join();
+    }
+
+private:
+    void hold(double t)
+    {
+        std::unique_lock lock(mutex_);
+        stamped_ = t;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+    p2serial* port_;
+    QMetaObject::Connection gate_;
+    std::thread feeder_;
+    std::mutex mutex_; // guards stamped_ and open_
+    std::condition_variable changed_;
+    std::optional<double> stamped_;
+    bool open_ = false;
+};
+
+// A reply stamped just before the next probe goes out, but measured after it, is measured
+// against its own probe: its row is its true round trip, never negative. When the next probe's
+// tick resets the maximum (the warm-up), the reply counts no more than it would have before it.
+TEST_F(Latency, AReplyStampedBeforeTheNextProbeIsMeasuredAgainstItsOwn)
+{
+    struct Case {
+        const char* name;
+        bool tick; // the probes go out on timer ticks with Run lit, else by Send
+        double maximumAfter;
+    };
+    StampGate gate(*window);
+    for (const Case& c : {Case{"Send", false, -1}, Case{"warm-up ticks", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        window->kclear_Action();
+        if (c.tick && !window->krun()->lit)
+            pressRun();
+        const auto sendProbe = [&] { c.tick ? window->Timer1_Action() : window->Sendtest(); };
+        sendProbe();
+        const double ownProbe = sendStamp();
+
+        gate.feed(kProbe);
+        const std::optional<double> stamped = gate.waitStamped();
+        ASSERT_TRUE(stamped.has_value());
+        sendProbe(); // the next probe goes out between the reply's stamp and its measurement
+        ASSERT_LT(*stamped, sendStamp());
+        gate.open();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->lb1()->ListCount() == 1; }, 5000));
+        const double ms = (*stamped - ownProbe) / 1000;
+        EXPECT_EQ(rows(), QStringList{QString::fromStdString(platform::Str(ms))});
+        const double rounded = std::floor(ms * 100) / 100;
+        EXPECT_EQ(maximum(), c.maximumAfter < 0 ? rounded : c.maximumAfter);
     }
 }
 

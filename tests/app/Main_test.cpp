@@ -170,7 +170,10 @@ TEST_F(MainWindow, AccessorsReturnTheNamedControls)
         SCOPED_TRACE(name);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->objectName(), name);
-        EXPECT_EQ(window->findChildren<QObject*>(name).size(), 1);
+        // The port is held through its owner, not as a child: nothing but that owner may
+        // delete it, since its reader thread must stop first.
+        const qsizetype children = object == window->p2serial1() ? 0 : 1;
+        EXPECT_EQ(window->findChildren<QObject*>(name).size(), children);
     }
     // The progress wheel is member 1 of its control array, which has no other member.
     EXPECT_EQ(window->ProgressWheel1(0), nullptr);
@@ -253,7 +256,9 @@ TEST_F(MainWindow, CaptionsFitTheirControls)
 TEST_F(MainWindow, SerialPortAndPortChooserStartWithoutAPort)
 {
     p2serial* port = window->p2serial1();
-    EXPECT_EQ(port->parent(), window);
+    // The window holds the port through its owner: no parent may delete it before its reader
+    // thread has stopped.
+    EXPECT_EQ(port->parent(), nullptr);
     EXPECT_FALSE(port->isOpen());
     EXPECT_EQ(port->portname, "None");
     EXPECT_FALSE(port->XON());

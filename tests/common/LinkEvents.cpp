@@ -56,8 +56,10 @@ LinkEvents::LinkEvents(p2serial& port) : port_(port)
     }));
 }
 
+// A reader thread may be raising an event into this recorder: it stops before the recorder goes.
 LinkEvents::~LinkEvents()
 {
+    port_.stopReader();
     for (const QMetaObject::Connection& connection : connections_)
         QObject::disconnect(connection);
 }

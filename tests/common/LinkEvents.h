@@ -13,7 +13,8 @@
 class p2serial;
 
 // Records what a serial port object raises, in order and from whichever thread raised it:
-// connected directly, as the main window connects its handlers.
+// connected directly, as the main window connects its handlers. It stops the port's reader
+// thread when it goes, so it may go before the port.
 //
 // The log holds one line per event: "rxmsec", "frame 00 01 01" (the n+3 bytes of incmd) or
 // "error <text>"; newname goes to names() only.

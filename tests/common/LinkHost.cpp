@@ -27,6 +27,9 @@ LinkHost::Installation::~Installation()
     installedHost = nullptr;
 }
 
-LinkHost::LinkHost() : installation_(*this) {}
+LinkHost::LinkHost() : installation_(*this), serial_(p2serial::make()), events_(*serial_) {}
 
-LinkHost::~LinkHost() = default;
+LinkHost::~LinkHost()
+{
+    serial_->stopReader();
+}

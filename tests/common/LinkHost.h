@@ -1,32 +1,28 @@
 #pragma once
 
+#include "common/LinkEvents.h"
 #include "p2link/MainLink.h"
 #include "p2link/p2serial.h"
 
-// The serial port object as a host holds it, with its data-available handler reachable, so a
-// test can run the handler as the port's notifier would.
-class HostedSerial : public p2serial {
-public:
-    using p2serial::p2serial;
-    void dataAvailable() { Event_DataAvailable(); }
-};
-
 // A stand-in for the main window in tests of the P2 link: it owns the one serial port object and
 // is MainLink::main() for its lifetime, so the reader thread and the frame writer find the port
-// as they find the window's. One host at a time.
-class LinkHost : public MainLink {
+// as they find the window's. It records the port's events from the start. One host at a time.
+//
+// Like the window, it stops the port's reader thread before any of it goes: the thread reaches
+// the host, the port and the recorder. Final, so that no subclass is half gone meanwhile.
+class LinkHost final : public MainLink {
 public:
     LinkHost();
     ~LinkHost() override;
     LinkHost(const LinkHost&) = delete;
     LinkHost& operator=(const LinkHost&) = delete;
 
-    p2serial* p2serial1() override { return &serial_; }
-    HostedSerial& serial() { return serial_; }
+    p2serial* p2serial1() override { return serial_.get(); }
+    p2serial& serial() { return *serial_; }
+    LinkEvents& events() { return events_; }
 
 private:
-    // Installs the host and takes it back when it goes. Declared before the port, so the host
-    // stays reachable until the port has stopped its reader thread.
+    // Installs the host and takes it back when it goes.
     class Installation {
     public:
         explicit Installation(LinkHost& host);
@@ -36,5 +32,6 @@ private:
     };
 
     Installation installation_;
-    HostedSerial serial_;
+    p2serial::Owner serial_;
+    LinkEvents events_;
 };

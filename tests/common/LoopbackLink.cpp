@@ -1,6 +1,6 @@
 #include "common/LoopbackLink.h"
 
-LoopbackLink::LoopbackLink() : events_(host_.serial())
+LoopbackLink::LoopbackLink()
 {
     loop_.install();
     host_.serial().portopen(0);

@@ -180,8 +180,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static p2serial port;
-    static Accounting accounting(port);
+    static const p2serial::Owner port = p2serial::make();
+    static Accounting accounting(*port);
     if (size == 0)
         return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);

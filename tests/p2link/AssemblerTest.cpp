@@ -107,7 +107,8 @@ TEST(Assembler, CutsChecksAndReportsEveryBlock)
 {
     for (const AssemblerCase& c : cases()) {
         SCOPED_TRACE(c.name);
-        p2serial port;
+        const p2serial::Owner owner = p2serial::make();
+        p2serial& port = *owner;
         port.inp = port.outp = c.start;
         port.waitack = 7;
         LinkEvents events(port);
@@ -126,7 +127,8 @@ TEST(Assembler, CutsChecksAndReportsEveryBlock)
 
 TEST(Assembler, HandlerSeesTheFrameAtOutpAndInIncmd)
 {
-    p2serial port;
+    const p2serial::Owner owner = p2serial::make();
+    p2serial& port = *owner;
     port.inp = port.outp = 254;
     LinkEvents events(port);
     port.newrxdata(bytesOf("21 10 05 36 00 01 01"));
@@ -137,7 +139,8 @@ TEST(Assembler, HandlerSeesTheFrameAtOutpAndInIncmd)
 
 TEST(Assembler, RejectedBytesStayInIncmdWithoutTheirChecksum)
 {
-    p2serial port;
+    const p2serial::Owner owner = p2serial::make();
+    p2serial& port = *owner;
     port.incmd.fill(0xEE);
     port.newrxdata(bytesOf("01 02 03 04"));
     // 01 02 03 04 fails (sum 06); the rest, 02 03 04, waits for a count of 2.
@@ -147,7 +150,8 @@ TEST(Assembler, RejectedBytesStayInIncmdWithoutTheirChecksum)
 
 TEST(Assembler, StampIsTakenWhenTheBlockIsTaken)
 {
-    p2serial port;
+    const p2serial::Owner owner = p2serial::make();
+    p2serial& port = *owner;
     std::vector<double> stamps;
     QObject::connect(&port, &p2serial::rxmsec, [&](double us) { stamps.push_back(us); });
     const double before = platform::Microseconds();
@@ -162,7 +166,8 @@ TEST(Assembler, StampIsTakenWhenTheBlockIsTaken)
 
 TEST(Assembler, AckpollCountsDownToZero)
 {
-    p2serial port;
+    const p2serial::Owner owner = p2serial::make();
+    p2serial& port = *owner;
     port.waitack = 2;
     port.ackpoll();
     EXPECT_EQ(port.waitack, 1);

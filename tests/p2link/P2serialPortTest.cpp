@@ -47,8 +47,8 @@ protected:
     FakeDialogs dialogs;
     PtyLoopback loop{"Loopback"};
     LinkHost host;
-    HostedSerial& port = host.serial();
-    LinkEvents events{port};
+    p2serial& port = host.serial();
+    LinkEvents& events = host.events();
 };
 
 TEST_F(PortTest, NegativeNumberOpensNoPortWithoutAMessage)
@@ -199,18 +199,18 @@ TEST_F(PortTest, DataAvailableHandsOnEmptyReadsAndStandsAsideDuringAPass)
     loop.install();
     port.portopen(0);
 
-    port.dataAvailable(); // nothing waiting: the empty read still reaches the assembler
+    port.Event_DataAvailable(); // nothing waiting: the empty read still reaches the assembler
     EXPECT_EQ(events.log(), std::vector<std::string>{"rxmsec"});
 
     loop.inject(kProbe);
     ASSERT_TRUE(processprobe::waitForBytesWaiting(loop.slaveFd(), 3, 2s));
     port.p2flag = true; // as if an earlier pass were still running
-    port.dataAvailable();
+    port.Event_DataAvailable();
     EXPECT_EQ(events.log().size(), 1u);
     EXPECT_EQ(processprobe::bytesWaiting(loop.slaveFd()), 3);
 
     port.p2flag = false;
-    port.dataAvailable();
+    port.Event_DataAvailable();
     EXPECT_EQ(events.log(), (std::vector<std::string>{"rxmsec", "rxmsec", "frame 00 01 01"}));
 }
 

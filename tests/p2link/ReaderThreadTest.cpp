@@ -111,7 +111,7 @@ TEST(ReaderThread, PortThatDisappearsGoesQuietAndAnotherPortOpens)
         PtyLoopback::install({&gone, &spare});
         LinkHost host;
         p2serial& port = host.serial();
-        LinkEvents events(port);
+        LinkEvents& events = host.events();
         port.portopen(0);
         port.serialthread1()->setp2thread(polling);
         port.Write(kProbe);
@@ -137,7 +137,7 @@ TEST(ReaderThread, PollingWithNoPortOpenHandsNothingOn)
 {
     LinkHost host;
     p2serial& port = host.serial();
-    LinkEvents events(port);
+    LinkEvents& events = host.events();
     port.portopen(-1);
     port.serialthread1()->setp2thread(true);
     port.serialthread1()->setp2thread(true); // a second turn, as a wake-up gives one
