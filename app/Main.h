@@ -43,7 +43,7 @@ class Listbox;
 //
 // Each control's objectName is its name; positions are given in the coordinates of the content
 // area below the menu bar, also for controls inside a group box or on a tab page.
-class Main : public QMainWindow, public MainLink {
+class Main final : public QMainWindow, public MainLink {
     Q_OBJECT
 public:
     // The one main window, made (and shown) on the first call.
