@@ -1,5 +1,6 @@
 #include "app/vxkey.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -7,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/vxkeyAccessible.h"
 #include "platform/SameText.h"
 #include "support/config.h"
 #include "support/vxsr.h"
@@ -25,6 +27,7 @@ constexpr int roundedMinHeight = 12;
 vxkey::vxkey(QWidget* parent)
     : QWidget(parent)
 {
+    vxkeyAccessible::installFactory();
 }
 
 void vxkey::Event_Open()
@@ -36,8 +39,13 @@ void vxkey::Event_Open()
 
 bool vxkey::Event_MouseDown(int /*x*/, int /*y*/)
 {
-    emit action();
+    press();
     return true;
+}
+
+void vxkey::press()
+{
+    emit action();
 }
 
 QString vxkey::shownText() const
@@ -45,6 +53,27 @@ QString vxkey::shownText() const
     if (lit && flitcaption)
         return litcaption;
     return caption;
+}
+
+void vxkey::announceName()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The lit state is the button's checked state; with a lit caption the shown text changes too.
+void vxkey::announceLit()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    if (flitcaption)
+        announceName();
 }
 
 void vxkey::redraw()
@@ -133,6 +162,8 @@ void vxkey::setcaption(const QString& s)
         return;
     caption = s;
     redraw();
+    if (!lit || !flitcaption)
+        announceName();
 }
 
 void vxkey::setlit(bool b)
@@ -141,6 +172,7 @@ void vxkey::setlit(bool b)
         return;
     lit = b;
     redraw();
+    announceLit();
 }
 
 void vxkey::setcolor(const QString& name)
@@ -217,12 +249,15 @@ void vxkey::Setlitcaption(const QString& s)
         return;
     litcaption = s;
     flitcaption = !s.isEmpty();
-    if (lit)
+    if (lit) {
         redraw();
+        announceName();
+    }
 }
 
 void vxkey::Toglit()
 {
     lit = !lit;
     redraw();
+    announceLit();
 }

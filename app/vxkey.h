@@ -20,6 +20,9 @@ class QPaintEvent;
 // picture. The operations only decide whether to ask for a paint: redraw() asks Qt to repaint,
 // and those that compare first (same caption, same lit state, ...) skip it when nothing changes.
 //
+// Assistive tools see it as a checkable button named by its caption, checked while lit, whose
+// press action is a press (vxkeyAccessible).
+//
 // UI thread only.
 class vxkey : public QWidget {
     Q_OBJECT
@@ -51,6 +54,10 @@ public:
     void Event_Open();
     // A press: raises action() and reports the press handled. The key itself does not change.
     bool Event_MouseDown(int x, int y);
+    // A press by other means than the mouse (an assistive tool): the same as a mouse press.
+    void press();
+    // The text on the face now: the lit caption while lit, when there is one; else the caption.
+    QString shownText() const;
 
     // Asks Qt to paint the key afresh; the paint itself comes from the event loop.
     void redraw();
@@ -79,7 +86,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QString shownText() const;
+    // Tell assistive tools, while one listens, that the shown text or the lit state changed.
+    void announceName();
+    void announceLit();
     QImage keyPicture() const;
     void drawCaption(QPainter& painter, const QString& text, int offset) const;
     void drawFrame(QPainter& painter) const;

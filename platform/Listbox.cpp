@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/ListboxAccessible.h"
 #include "platform/NewestFirstModel.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ Listbox::Listbox(QWidget* parent)
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListboxAccessible::installFactory();
 }
 
 Listbox::~Listbox()

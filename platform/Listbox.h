@@ -18,6 +18,8 @@ class NewestFirstModel;
 // so it scrolls by whole rows and paints only the rows in sight. (QListView lays out every row
 // again after each insert, which costs tens of milliseconds once a million rows are listed.)
 //
+// Assistive tools see it as a list of its rows, as they see Qt's list views (ListboxAccessible).
+//
 // UI thread only; other threads hand rows over through platform::UiQueue.
 class Listbox : public QAbstractItemView {
     Q_OBJECT

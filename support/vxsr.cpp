@@ -1,5 +1,6 @@
 #include "support/vxsr.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -46,9 +47,13 @@ QString cmd2caption(std::int32_t n)
 
 void openpdffile()
 {
+    // The default folder is made at the first save; made here too, so that the dialog opens
+    // in it on a machine where nothing has been saved yet (Qt picks another folder for one
+    // that does not exist).
+    const std::string folder = platform::DefaultFolder();
+    QDir().mkpath(QString::fromStdString(folder));
     platform::Dialogs& dialogs = platform::Dialogs::current();
-    const std::string path = dialogs.openFile("Select a pdf file", platform::DefaultFolder(),
-                                              "PDFfile (*.pdf)");
+    const std::string path = dialogs.openFile("Select a pdf file", folder, "PDFfile (*.pdf)");
     if (path.empty() || !QFileInfo::exists(QString::fromStdString(path)))
         return;
     dialogs.launch(path);

@@ -1,6 +1,7 @@
 // The latency measurement of the main window, through the real window: the latency step's
 // arithmetic, the timer tick with its warm-up, and the Send, Run, Clear, Refresh and Close
 // buttons. The window's timer is stopped, so that only the ticks a test makes happen.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "QtPrinters.h"
 #include "app/Main.h"
 #include "app/vxkey.h"
+#include "common/AccessibleChildren.h"
 #include "common/FakeDialogs.h"
 #include "common/PtyLoopback.h"
 #include "p2link/p2serial.h"
@@ -392,6 +394,38 @@ TEST_F(Latency, ClearEmptiesTheListAndRestartsTheWarmUpButKeepsTheMaximumShown)
     replyAfter(600);
     EXPECT_EQ(window->Max()->text(), "0.6");
     EXPECT_EQ(rows(), (QStringList{"0.6", "0.8"}));
+}
+
+// What a screen reader reads of the list and the Run key, through Qt's accessibility interfaces.
+TEST_F(Latency, AssistiveToolsReadTheListedLatenciesNewestFirstAndNoneAfterClear)
+{
+    for (const double us : {1500.0, 2250.0, 500.0})
+        replyAfter(us);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->lb1());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(accessibleChildNames(window->lb1()), (QStringList{"0.5", "2.25", "1.5"}));
+
+    QTest::mouseClick(window->kclear(), Qt::LeftButton);
+    EXPECT_EQ(list->childCount(), 0);
+}
+
+TEST_F(Latency, TheRunKeysPressActionTogglesItThroughTheWindowAndItReadsCheckedWhileLit)
+{
+    QAccessibleInterface* key = QAccessible::queryAccessibleInterface(window->krun());
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->role(), QAccessible::Button);
+    EXPECT_EQ(key->text(QAccessible::Name), QStringLiteral("Run"));
+    EXPECT_TRUE(key->state().checkable);
+    EXPECT_FALSE(key->state().checked);
+    ASSERT_NE(key->actionInterface(), nullptr);
+
+    for (const bool lit : {true, false, true}) {
+        key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(window->krun()->lit, lit);
+        EXPECT_EQ(key->state().checked, lit);
+        EXPECT_EQ(window->p2serial1()->serialthread1()->p2thread, lit);
+    }
 }
 
 TEST_F(Latency, RunFlipsTheKeyAndTheCurrentReaderThreadPollsWhileItIsLit)

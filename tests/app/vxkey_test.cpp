@@ -1,5 +1,6 @@
 // The lit key, checked on the pixels it paints (grab() paints it afresh, as any paint does).
 // Whether an operation asks for a repaint shows in redrawCount(), not in the pixels.
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -417,6 +418,56 @@ TEST_F(VxkeyTest, SettagnumShowsTheNumber)
     EXPECT_EQ(key->Tag, -7);
     EXPECT_EQ(key->caption, QStringLiteral("-7"));
     EXPECT_FALSE(key->lit);
+}
+
+// Assistive tools see a checkable button named by the text on its face and checked while lit;
+// the steps follow one another on one key.
+TEST_F(VxkeyTest, AssistiveToolsSeeACheckableButtonNamedByTheTextOnItsFace)
+{
+    auto key = makeRunKey();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(key.get());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    const struct {
+        const char* step;
+        void (*op)(vxkey&);
+        bool checked;
+        const char* name;
+    } steps[] = {
+        {"as made", [](vxkey&) {}, false, "Run"},
+        {"Toglit", [](vxkey& k) { k.Toglit(); }, true, "Run"},
+        {"lit caption, lit", [](vxkey& k) { k.Setlitcaption(QStringLiteral("Stop")); }, true, "Stop"},
+        {"setlit off", [](vxkey& k) { k.setlit(false); }, false, "Run"},
+        {"new caption", [](vxkey& k) { k.setcaption(QStringLiteral("Go")); }, false, "Go"},
+        {"setlit on", [](vxkey& k) { k.setlit(true); }, true, "Stop"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.op(*key);
+        EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(s.name));
+        EXPECT_TRUE(iface->state().checkable);
+        EXPECT_EQ(iface->state().checked, s.checked);
+    }
+}
+
+// Its press and toggle actions press it as a click does: action is raised, the key stays as
+// it is.
+TEST_F(VxkeyTest, PressActionsRaiseActionOnly)
+{
+    auto key = makeRunKey();
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(key.get())->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    QSignalSpy pressed(key.get(), &vxkey::action);
+    int presses = 0;
+    for (const QString& name : {QAccessibleActionInterface::pressAction(),
+                                QAccessibleActionInterface::toggleAction()}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(actions->actionNames().contains(name));
+        actions->doAction(name);
+        EXPECT_EQ(pressed.count(), ++presses);
+        EXPECT_FALSE(key->lit);
+    }
 }
 
 // A press only raises action: the key changes nothing of its own.

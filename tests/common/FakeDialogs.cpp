@@ -1,5 +1,7 @@
 #include "common/FakeDialogs.h"
 
+#include <QFileInfo>
+
 FakeDialogs::FakeDialogs()
 {
     platform::Dialogs::install(this);
@@ -13,7 +15,8 @@ FakeDialogs::~FakeDialogs()
 std::string FakeDialogs::openFile(const std::string& title, const std::string& folder,
                                   const std::string& filter)
 {
-    openFileCalls.push_back({title, folder, filter});
+    openFileCalls.push_back(
+        {title, folder, filter, QFileInfo(QString::fromStdString(folder)).isDir()});
     return openFileAnswer;
 }
 

@@ -14,6 +14,8 @@ public:
         std::string title;
         std::string folder;
         std::string filter;
+        // Whether the folder existed when the dialog was asked for (Qt opens elsewhere if not).
+        bool folderExisted = false;
     };
 
     FakeDialogs();

@@ -2,6 +2,7 @@
 // window's settings and resize locks, and rows that arrive from another thread.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QTest>
 #include <QToolButton>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/AccessibleChildren.h"
 #include "common/LinkEvents.h"
 #include "common/ShownTrafficView.h"
 #include "p2link/P2View.h"
@@ -109,6 +111,19 @@ TEST_F(TrafficView, RowsAreHexBytesEachFollowedByABlankBehindTheirPrefix)
     view.Disp_string(std::string());
     view.Disp_mb(bytesOf("FF 7F 80 0A"));
     EXPECT_EQ(rowsOf(view), (std::vector<std::string>{"FF 7F 80 0A ", "", "00 01 01 "}));
+}
+
+TEST_F(TrafficView, AssistiveToolsReadTheRowsNewestFirstAndNoneAfterClear)
+{
+    view.Disp_string(bytesOf("00 01 01"));
+    view.Disp_array(frameOf("F0 AB 9B"), QStringLiteral("Rx-"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.p2list());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(accessibleChildNames(view.p2list()), (QStringList{"Rx-F0 AB 9B ", "00 01 01 "}));
+
+    QTest::mouseClick(view.BevelButton2(), Qt::LeftButton);
+    EXPECT_EQ(list->childCount(), 0);
 }
 
 TEST_F(TrafficView, PauseDropsRowsForGoodAndClearEmptiesTheListEvenWhilePaused)

@@ -66,12 +66,25 @@ protected:
         const FakeDialogs::OpenFileCall& call = dialogs.openFileCalls.front();
         EXPECT_EQ(call.title, "Select a pdf file");
         EXPECT_EQ(call.folder, platform::DefaultFolder());
+        EXPECT_TRUE(call.folderExisted);
         EXPECT_NE(call.filter.find("*.pdf"), std::string::npos) << call.filter;
         EXPECT_TRUE(dialogs.messages.empty());
     }
 
     FakeDialogs dialogs;
 };
+
+// Nothing saved yet: the default folder does not exist until the dialog is asked for.
+TEST_F(OpenPdfFile, OpensInTheDefaultFolderAlsoBeforeAnythingWasSaved)
+{
+    const QString folder = QString::fromStdString(platform::DefaultFolder());
+    QDir(folder).removeRecursively();
+    ASSERT_FALSE(QFileInfo::exists(folder));
+
+    vxsr::openpdffile();
+    expectAskedOnce();
+    EXPECT_TRUE(dialogs.launched.empty());
+}
 
 TEST_F(OpenPdfFile, CancelDoesNothing)
 {
