@@ -8,6 +8,12 @@ namespace processprobe {
 // The number of threads the process runs now.
 int threadCount();
 
+// The calling thread's id as the system knows it (its entry under /proc/self/task).
+int threadId();
+// Whether that thread of this process sleeps in the kernel (state S in /proc): it waits in a
+// system call, such as a poll for room to write, rather than running.
+bool threadSleeps(int tid);
+
 // Bytes waiting to be read on a terminal: on a pseudo-terminal slave every descriptor of the
 // same slave sees the same count.
 int bytesWaiting(int fd);
