@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "common/FakeDialogs.h"
@@ -133,14 +135,51 @@ TEST(ReaderThread, PortThatDisappearsGoesQuietAndAnotherPortOpens)
     }
 }
 
+// A host that counts how often another thread asks it for the port: the reader thread asks once
+// at the start of every polling turn.
+class CountingHost : public LinkHost {
+public:
+    p2serial* p2serial1() override
+    {
+        if (std::this_thread::get_id() != owner_) {
+            {
+                const std::lock_guard lock(asksMutex_);
+                ++asks_;
+            }
+            asked_.notify_all();
+        }
+        return LinkHost::p2serial1();
+    }
+
+    // Waits until the port has been asked for count times in all; true when it was in time.
+    bool waitForAsks(int count, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(asksMutex_);
+        return asked_.wait_for(lock, timeout, [&] { return asks_ >= count; });
+    }
+
+private:
+    const std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex asksMutex_; // guards asks_
+    std::condition_variable asked_;
+    int asks_ = 0;
+};
+
 TEST(ReaderThread, PollingWithNoPortOpenHandsNothingOn)
 {
-    LinkHost host;
+    CountingHost host;
     p2serial& port = host.serial();
     LinkEvents events(port);
     port.portopen(-1);
-    port.serialthread1()->setp2thread(true);
-    port.serialthread1()->setp2thread(true); // a second turn, as a wake-up gives one
+    ASSERT_FALSE(port.isOpen());
+
+    // Every wake-up ends the turn's wait for the port and starts a new turn, so each one raised
+    // after a turn was seen makes one more.
+    constexpr int kTurns = 3;
+    for (int turn = 1; turn <= kTurns; ++turn) {
+        port.serialthread1()->setp2thread(true);
+        ASSERT_TRUE(host.waitForAsks(turn, 2s)) << "polling turn " << turn << " never came";
+    }
     settleEvents();
     port.portclose(); // joins the thread: every turn it took is over
     EXPECT_TRUE(events.log().empty());
