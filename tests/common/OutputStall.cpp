@@ -10,7 +10,6 @@ namespace {
 
 // How long the watcher looks for a blocked writer before it gives up.
 constexpr std::chrono::seconds kWatchLimit{2};
-constexpr std::chrono::microseconds kLookStep{100};
 
 } // namespace
 
@@ -53,15 +52,11 @@ bool OutputStall::writerBlocked() const
 
 void OutputStall::watch(std::chrono::microseconds stall)
 {
-    const auto limit = std::chrono::steady_clock::now() + kWatchLimit;
-    while (!writerBlocked() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(kLookStep);
-    sawBlocked = writerBlocked();
+    sawBlocked = processprobe::waitUntil([this] { return writerBlocked(); }, kWatchLimit);
     blockedUs = platform::Microseconds();
     // The writer is watched through the stall: a write that ends early ends the watch.
-    const double end = blockedUs + static_cast<double>(stall.count());
-    while (sawBlocked && writerHoldsLock() && platform::Microseconds() < end)
-        std::this_thread::sleep_for(kLookStep);
+    if (sawBlocked)
+        processprobe::waitUntil([this] { return !writerHoldsLock(); }, stall);
     blockedAtResume = writerHoldsLock();
     resumedUs = platform::Microseconds();
     ::tcflow(fd_, TCOON);

@@ -38,16 +38,21 @@ int bytesWaiting(int fd)
     return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
 }
 
-bool waitForBytesWaiting(int fd, int count, std::chrono::milliseconds timeout)
+bool waitUntil(const std::function<bool()>& condition, std::chrono::microseconds timeout)
 {
-    constexpr std::chrono::milliseconds kStep{1};
+    constexpr std::chrono::microseconds kStep{100};
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (bytesWaiting(fd) != count) {
+    while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(kStep);
     }
     return true;
+}
+
+bool waitForBytesWaiting(int fd, int count, std::chrono::milliseconds timeout)
+{
+    return waitUntil([&] { return bytesWaiting(fd) == count; }, timeout);
 }
 
 } // namespace processprobe

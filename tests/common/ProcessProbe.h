@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 // Looks at the test process from the outside, as the system sees it.
 namespace processprobe {
@@ -13,6 +14,10 @@ int threadId();
 // Whether that thread of this process sleeps in the kernel (state S in /proc): it waits in a
 // system call, such as a poll for room to write, rather than running.
 bool threadSleeps(int tid);
+
+// Waits, without processing events, until condition holds; true when it did before the
+// timeout. For conditions that nothing signals, such as the state of another thread.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::microseconds timeout);
 
 // Bytes waiting to be read on a terminal: on a pseudo-terminal slave every descriptor of the
 // same slave sees the same count.
