@@ -13,11 +13,19 @@
 portselect::portselect(QWidget* parent) : QComboBox(parent)
 {
     // activated comes for every pick, also of the row that was already selected; only a pick
-    // that changes the selection is a change.
+    // that changes the selection is a change, or one that tries a failed port again.
     connect(this, &QComboBox::activated, this, [this](int row) {
-        if (row != beforePick_)
+        if (row != beforePick_ || retriesFailedOpen(row))
             Event_Change();
     });
+}
+
+// The row stays selected when its port fails to open, so picking it again is the user's way to
+// try once more (say, after fixing the device's permissions). With the port open, a pick of
+// the same row would only reopen it; "none" has no port to open.
+bool portselect::retriesFailedOpen(int row) const
+{
+    return row > 0 && !MainLink::main().p2serial1()->isOpen();
 }
 
 void portselect::showPopup()

@@ -14,7 +14,8 @@
 //
 // Only the user's picks that change the selection count as a change: the selections that the
 // chooser makes itself (the Open step's, and none after refresh) and a pick of the row already
-// selected neither store nor open.
+// selected neither store nor open. The one exception is a pick of the selected port's row while
+// no port is open (its open failed): that is a change, so the user can try the port again.
 //
 // UI thread only.
 class portselect : public QComboBox {
@@ -43,6 +44,8 @@ private:
     QString settingsKey() const;
     // Opens the port of the selected row through the main window's serial port ("none": none).
     void openSelected() const;
+    // A pick of the selected row that opens its port again: a port row, with no port open.
+    bool retriesFailedOpen(int row) const;
 
     // The selected row when the user's last pick began (popup opened or key pressed).
     int beforePick_ = -1;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-StartupFonts::StartupFonts() : worker_([] { QFontDatabase::families(); }) {}
+StartupFonts::StartupFonts(Reader reader) : worker_(std::move(reader)) {}
 
 StartupFonts::~StartupFonts()
 {
@@ -16,6 +16,11 @@ void StartupFonts::finish()
 {
     if (worker_.joinable())
         worker_.join();
+}
+
+void StartupFonts::readDatabase()
+{
+    QFontDatabase::families();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <thread>
 
 namespace platform {
@@ -11,14 +12,19 @@ namespace platform {
 // reading instead of doing its own.
 class StartupFonts {
 public:
-    // Needs the application object.
-    StartupFonts();
+    using Reader = std::function<void()>;
+
+    // Needs the application object. The reader is what the worker runs: by default, the
+    // reading of the font database.
+    explicit StartupFonts(Reader reader = &readDatabase);
     ~StartupFonts();
     StartupFonts(const StartupFonts&) = delete;
     StartupFonts& operator=(const StartupFonts&) = delete;
 
     // The worker has ended when this returns.
     void finish();
+
+    static void readDatabase();
 
 private:
     std::thread worker_;

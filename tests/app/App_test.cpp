@@ -21,6 +21,7 @@
 #include "app/vxkey.h"
 #include "common/FakeDialogs.h"
 #include "common/PtyLoopback.h"
+#include "p2link/P2View.h"
 #include "p2link/p2serial.h"
 #include "p2link/portselect.h"
 #include "platform/DefaultFolder.h"
@@ -56,6 +57,27 @@ TEST(Startup, FirstStartWithoutSettingsFileBuildsEverything)
     EXPECT_EQ(window.krun()->caption, "Run");
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(settingsPath()));
+}
+
+// The traffic view is made while the window opens, but the user sees only the main window.
+TEST(Startup, MakesTheTrafficViewAndLeavesItHidden)
+{
+    ASSERT_EQ(P2View::made(), nullptr);
+
+    App::startup();
+
+    P2View* view = P2View::made();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "P2 Communications View");
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(view->Visible());
+    QWidgetList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown << window;
+    }
+    EXPECT_EQ(shown, QWidgetList{&Main::main()});
+    App::release();
 }
 
 TEST(Startup, LoadsTheSettingsBeforeTheControlsOpen)

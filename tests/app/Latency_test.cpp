@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@
 #include "app/vxkey.h"
 #include "common/AccessibleChildren.h"
 #include "common/FakeDialogs.h"
+#include "common/OutputStall.h"
+#include "common/ProcessProbe.h"
 #include "common/PtyLoopback.h"
 #include "p2link/p2serial.h"
 #include "p2link/portselect.h"
@@ -93,17 +96,27 @@ protected:
     Main* window = nullptr;
 };
 
-// The window with a port open on a loopback that keeps what the program writes.
-class LatencyOnCapture : public Latency {
+// The window with a port open on a loopback, which echoes or (capture) keeps what the program
+// writes.
+class LatencyOnPort : public Latency {
 protected:
+    explicit LatencyOnPort(bool capture) { loop.setCapture(capture); }
+
     void SetUp() override
     {
-        loop.setCapture(true);
         loop.install();
         Latency::SetUp();
         window->p2serial1()->portopen(0);
         ASSERT_TRUE(window->p2serial1()->isOpen());
     }
+
+    FakeDialogs dialogs;
+    PtyLoopback loop;
+};
+
+class LatencyOnCapture : public LatencyOnPort {
+protected:
+    LatencyOnCapture() : LatencyOnPort(true) {}
 
     // Everything written so far, once it has all arrived.
     std::string written()
@@ -115,9 +128,11 @@ protected:
         loop.clearCaptured();
         return bytes.substr(0, bytes.find(kMarker));
     }
+};
 
-    FakeDialogs dialogs;
-    PtyLoopback loop;
+class LatencyOnLoopback : public LatencyOnPort {
+protected:
+    LatencyOnLoopback() : LatencyOnPort(false) {}
 };
 
 std::string probes(int count)
@@ -362,6 +377,39 @@ TEST_F(LatencyOnCapture, SendWhileUnlitSendsOneProbeAndLeavesTheWarmUpAlone)
     replyAfter(2500);
     EXPECT_EQ(rows(), (QStringList{"2.5", "1.5"}));
     EXPECT_EQ(window->Max()->text(), "2.5");
+}
+
+// The probe's stamp is taken before its write: a write that the line holds up (flow control, a
+// full adaptor) is part of the latency. The write is held until it has been seen blocked for
+// kStall, so a stamp taken after the write would come after the writer was seen blocked and
+// measure less than the stall.
+TEST_F(LatencyOnLoopback, AProbeWhoseWriteIsHeldUpIsMeasuredFromBeforeTheWrite)
+{
+    constexpr std::chrono::microseconds kStall{100ms}; // well below the write's own limit
+    struct Case {
+        const char* name;
+        bool lit;
+        std::function<void()> send;
+    };
+    const std::vector<Case> cases{
+        {"Send", false, [this] { QTest::mouseClick(window->kreadeprom(), Qt::LeftButton); }},
+        {"lit tick", true, [this] { window->Timer1_Action(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->kclear_Action();
+        if (window->krun()->lit != c.lit)
+            pressRun();
+        OutputStall stall(loop, window->measureMutex, processprobe::threadId(), kStall);
+        c.send();
+        stall.finish();
+        ASSERT_TRUE(stall.sawBlocked) << "the write did not wait for the line";
+        EXPECT_TRUE(stall.blockedAtResume) << "the write ended before the line took it";
+        EXPECT_LE(sendStamp(), stall.blockedUs);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->lb1()->ListCount() == 1; }, 5000));
+        EXPECT_GE(rows().front().toDouble(), static_cast<double>(kStall.count()) / 1000);
+    }
 }
 
 TEST_F(Latency, ClearEmptiesTheListAndRestartsTheWarmUpButKeepsTheMaximumShown)

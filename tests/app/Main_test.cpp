@@ -27,6 +27,7 @@
 #include "app/vxkey.h"
 #include "p2link/p2serial.h"
 #include "p2link/portselect.h"
+#include "p2link/serialthread.h"
 #include "platform/Listbox.h"
 
 namespace {
@@ -332,13 +333,19 @@ TEST_F(MainWindow, MenuAccessorsGiveTheItemsOfTheOneMenuBar)
     }
 }
 
-TEST_F(MainWindow, AbortIsHandledAndTestFunctionsIsNotAndNeitherChangesAnything)
+TEST_F(MainWindow, AbortAndTestFunctionsChangeNothing)
 {
-    EXPECT_TRUE(window->_FileAbort_Action());
-    EXPECT_FALSE(window->_ViewTestFunctions_Action());
+    const serialthread* reader = window->p2serial1()->serialthread1();
+    // Chosen while the event loop runs, as the user chooses them: neither ends the program.
+    QTimer::singleShot(0, window, [this] {
+        window->FileAbort()->trigger();
+        window->ViewTestFunctions()->trigger();
+    });
+    QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 7);
 
-    window->FileAbort()->trigger();
-    window->ViewTestFunctions()->trigger();
+    EXPECT_EQ(window->p2serial1()->serialthread1(), reader);
+    EXPECT_TRUE(reader->running());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Max()->text(), "00");
     EXPECT_EQ(window->lb1()->ListCount(), 0);

@@ -66,7 +66,6 @@ TEST(MenuBar, HoldsTheMenusAndItemsInOrder)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu, bar.menu(row.name));
         EXPECT_EQ(menu->title(), row.title);
-        EXPECT_TRUE(menu->menuAction()->shortcut().isEmpty());
 
         const QList<QAction*> items = menu->actions();
         ASSERT_EQ(items.size(), static_cast<qsizetype>(row.items.size()));

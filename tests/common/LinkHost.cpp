@@ -33,3 +33,21 @@ LinkHost::~LinkHost()
 {
     serial_->stopReader();
 }
+
+p2serial* LinkHost::p2serial1()
+{
+    if (std::this_thread::get_id() != maker_) {
+        {
+            const std::lock_guard lock(asksMutex_);
+            ++readerAsks_;
+        }
+        asked_.notify_all();
+    }
+    return serial_.get();
+}
+
+bool LinkHost::waitForReaderAsks(int count, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(asksMutex_);
+    return asked_.wait_for(lock, timeout, [&] { return readerAsks_ >= count; });
+}

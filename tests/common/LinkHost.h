@@ -1,5 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "common/LinkEvents.h"
 #include "p2link/MainLink.h"
 #include "p2link/p2serial.h"
@@ -17,9 +22,14 @@ public:
     LinkHost(const LinkHost&) = delete;
     LinkHost& operator=(const LinkHost&) = delete;
 
-    p2serial* p2serial1() override { return serial_.get(); }
+    // Counts the asks from other threads than the one that made the host: the reader thread
+    // asks once at the start of every polling turn.
+    p2serial* p2serial1() override;
     p2serial& serial() { return *serial_; }
     LinkEvents& events() { return events_; }
+
+    // Waits until other threads have asked for the port count times in all; true when in time.
+    bool waitForReaderAsks(int count, std::chrono::milliseconds timeout);
 
 private:
     // Installs the host and takes it back when it goes.
@@ -32,6 +42,10 @@ private:
     };
 
     Installation installation_;
+    const std::thread::id maker_ = std::this_thread::get_id();
+    std::mutex asksMutex_; // guards readerAsks_
+    std::condition_variable asked_;
+    int readerAsks_ = 0;
     p2serial::Owner serial_;
     LinkEvents events_;
 };

@@ -148,20 +148,39 @@ TEST(Assembler, RejectedBytesStayInIncmdWithoutTheirChecksum)
     EXPECT_EQ(unreadOf(port), "02 03 04");
 }
 
+// The stamp is the time the block was taken, not the time its frames were handled: it is
+// taken before a byte is stored, so it reads no later than the clock inside the first frame's
+// handler. Each handler lets the clock move on before it returns, so a stamp taken after the
+// frames were cut would read later.
 TEST(Assembler, StampIsTakenWhenTheBlockIsTaken)
 {
     const p2serial::Owner owner = p2serial::make();
     p2serial& port = *owner;
-    std::vector<double> stamps;
-    QObject::connect(&port, &p2serial::rxmsec, [&](double us) { stamps.push_back(us); });
+    port.inp = port.outp = 10;
+    std::vector<std::string> order;
+    double stamp = 0;
+    std::uint8_t inpAtStamp = 0;
+    std::vector<double> handlerClock;
+    QObject::connect(&port, &p2serial::rxmsec, [&](double us) {
+        order.emplace_back("rxmsec");
+        stamp = us;
+        inpAtStamp = port.inp;
+    });
+    QObject::connect(&port, &p2serial::parseinput, [&](rxframe&) {
+        order.emplace_back("frame");
+        const double now = platform::Microseconds();
+        handlerClock.push_back(now);
+        while (platform::Microseconds() <= now) {
+        }
+    });
     const double before = platform::Microseconds();
-    port.newrxdata(bytesOf("00 01 01"));
-    port.newrxdata("");
-    const double after = platform::Microseconds();
-    ASSERT_EQ(stamps.size(), 2u);
-    EXPECT_LE(before, stamps[0]);
-    EXPECT_LE(stamps[0], stamps[1]);
-    EXPECT_LE(stamps[1], after);
+    port.newrxdata(bytesOf("00 01 01 21 10 05 36"));
+
+    EXPECT_EQ(order, (std::vector<std::string>{"rxmsec", "frame", "frame"}));
+    ASSERT_EQ(handlerClock.size(), 2u);
+    EXPECT_EQ(inpAtStamp, 10) << "bytes were stored before the stamp";
+    EXPECT_LE(before, stamp);
+    EXPECT_LE(stamp, handlerClock[0]);
 }
 
 TEST(Assembler, AckpollCountsDownToZero)

@@ -190,10 +190,12 @@ TEST_F(ShownView, ParsedFramesAreNotListedWhileTheViewIsHiddenNorLaterOnShow)
 
 TEST(P2Parser, ParsingOnTheReaderThreadNeverMakesTheView)
 {
-    // Meaningful in a process of its own, as ctest runs every test.
-    const bool madeBefore = P2View::made() != nullptr;
+    // Whatever ran before in this process: no view, and a frame that would be listed.
+    P2View::release();
+    ASSERT_EQ(P2View::made(), nullptr);
+    p2sr::showcyclic = true;
     std::thread([] { p2sr::parsep2(receivedFrame(frameBytes("00 01"))); }).join();
-    EXPECT_EQ(P2View::made() != nullptr, madeBefore);
+    EXPECT_EQ(P2View::made(), nullptr);
 }
 
 // A probe sent by the frame writer comes back through the loop, is cut by the assembler on the

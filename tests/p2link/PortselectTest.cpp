@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QWheelEvent>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "common/LinkHost.h"
 #include "common/PtyLoopback.h"
 #include "p2link/portselect.h"
+#include "p2link/serialthread.h"
 #include "support/config.h"
 
 namespace {
@@ -162,25 +166,88 @@ TEST_F(Chooser, AUserPickStoresTheRowsTextThenOpensItsPort)
 
 TEST_F(Chooser, PickingTheSelectedRowAgainOrTurningTheWheelChangesNothing)
 {
-    config::putconfig(kKey, QStringLiteral("PortB"));
+    struct Case {
+        const char* remembered;
+        int row;
+        std::string opened;
+    };
+    // An open port is kept with its reader thread; "none" has no port to open.
+    const std::vector<Case> cases{{"PortB", 2, b.slavePath()}, {"none", 0, ""}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.remembered);
+        config::putconfig(kKey, QString::fromLatin1(k.remembered));
+        Station station;
+        station.chooser.Event_Open();
+        ASSERT_EQ(station.opens(), 1);
+        ASSERT_EQ(station.chooser.currentIndex(), k.row);
+        station.chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&station.chooser));
+        const serialthread* reader = station.host.serial().serialthread1();
+
+        // The popup opens on the selected row; choosing it again changes nothing.
+        station.chooser.showPopup();
+        emit station.chooser.activated(k.row);
+        station.chooser.hidePopup();
+        EXPECT_EQ(station.opens(), 1);
+        EXPECT_EQ(station.opened(), k.opened);
+        EXPECT_EQ(station.host.serial().serialthread1(), reader);
+
+        QWheelEvent wheel(QPointF(5, 5), station.chooser.mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&station.chooser, &wheel);
+        EXPECT_EQ(station.chooser.currentIndex(), k.row);
+        EXPECT_EQ(station.opens(), 1);
+        EXPECT_EQ(station.host.serial().serialthread1(), reader);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The port's device appears only after the first try (a symbolic link to a loopback made
+// later), as a device does once the user has fixed it.
+TEST_F(Chooser, ARowWhosePortFailedOpensWhenPickedAgainOnceThePortCanOpen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string device = folder.filePath(QStringLiteral("ttyLater")).toStdString();
+    installPorts({a.port(), {"Later", device}});
     Station station;
     station.chooser.Event_Open();
-    ASSERT_EQ(station.opens(), 1);
     station.chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&station.chooser));
+    auto pickAgain = [&] {
+        station.chooser.showPopup();
+        emit station.chooser.activated(2);
+        station.chooser.hidePopup();
+    };
 
-    // The popup opens on the selected row; choosing it again keeps the port and its thread.
-    station.chooser.showPopup();
+    station.chooser.setCurrentIndex(2);
     emit station.chooser.activated(2);
-    station.chooser.hidePopup();
-    EXPECT_EQ(station.opens(), 1);
-    EXPECT_EQ(station.opened(), b.slavePath());
+    ASSERT_EQ(dialogs.messages, std::vector<std::string>{kOpenError});
+    ASSERT_EQ(station.opened(), "");
 
-    QWheelEvent wheel(QPointF(5, 5), station.chooser.mapToGlobal(QPointF(5, 5)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&station.chooser, &wheel);
+    // Still missing: tried again, and it fails again.
+    pickAgain();
+    EXPECT_EQ(station.opens(), 2);
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{kOpenError, kOpenError}));
+    dialogs.messages.clear();
+
+    ASSERT_EQ(::symlink(b.slavePath().c_str(), device.c_str()), 0);
+    pickAgain();
     EXPECT_EQ(station.chooser.currentIndex(), 2);
-    EXPECT_EQ(station.opens(), 1);
+    EXPECT_EQ(station.opens(), 3);
+    EXPECT_EQ(station.opened(), device);
+    EXPECT_EQ(station.portname(), "Later");
+    EXPECT_EQ(config::getstring(kKey), QStringLiteral("Later"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Open now: picking it once more keeps the port and its reader thread.
+    const serialthread* reader = station.host.serial().serialthread1();
+    pickAgain();
+    EXPECT_EQ(station.opens(), 3);
+    EXPECT_EQ(station.host.serial().serialthread1(), reader);
+    EXPECT_TRUE(station.host.serial().isOpen());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Chooser, APickWhosePortFailsStaysSelectedAndRemembered)

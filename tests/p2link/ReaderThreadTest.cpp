@@ -139,8 +139,15 @@ TEST(ReaderThread, PollingWithNoPortOpenHandsNothingOn)
     p2serial& port = host.serial();
     LinkEvents& events = host.events();
     port.portopen(-1);
-    port.serialthread1()->setp2thread(true);
-    port.serialthread1()->setp2thread(true); // a second turn, as a wake-up gives one
+    ASSERT_FALSE(port.isOpen());
+
+    // Every wake-up ends the turn's wait for the port and starts a new turn, so each one raised
+    // after a turn was seen makes one more.
+    constexpr int kTurns = 3;
+    for (int turn = 1; turn <= kTurns; ++turn) {
+        port.serialthread1()->setp2thread(true);
+        ASSERT_TRUE(host.waitForReaderAsks(turn, 2s)) << "polling turn " << turn << " never came";
+    }
     settleEvents();
     port.portclose(); // joins the thread: every turn it took is over
     EXPECT_TRUE(events.log().empty());

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <termios.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -248,7 +250,9 @@ TEST(SerialLine, WaitReadableReturnsForTheWakeEventAndForClose)
 }
 
 // Another thread reads and writes while the UI thread closes and opens the port again and
-// again: no crash, no race, and every read is whole bytes of what was sent.
+// again: no crash, no race, and every read is whole bytes of what was sent. Each time the port
+// is open again, the other thread must read before it closes once more, so reads and reopens
+// interleave all through.
 TEST(SerialLine, OtherThreadsUseThePortWhileItIsClosedAndOpened)
 {
     PtyLoopback loop;
@@ -257,23 +261,34 @@ TEST(SerialLine, OtherThreadsUseThePortWhileItIsClosedAndOpened)
     ASSERT_TRUE(serial.Open());
 
     std::atomic<bool> stop{false};
+    std::atomic<std::size_t> readCount{0};
     std::string got;
     std::thread reader([&] {
         while (!stop.load()) {
-            if (serial.waitReadable(-1, 5ms))
-                got += serial.ReadAll();
+            if (serial.waitReadable(-1, 5ms)) {
+                const std::string bytes = serial.ReadAll();
+                got += bytes;
+                readCount += bytes.size();
+            }
             serial.Write("a");
         }
     });
-    bool reopened = true;
-    for (int i = 0; i < 50 && reopened; ++i) {
+    constexpr int kReopens = 50;
+    int reopens = 0;
+    bool readAgain = true;
+    for (; reopens < kReopens && readAgain; ++reopens) {
         serial.Close();
-        reopened = serial.Open();
+        if (!serial.Open())
+            break;
+        const std::size_t before = readCount.load();
         loop.inject("a");
+        readAgain = QTest::qWaitFor([&] { return readCount.load() > before; }, 5000);
     }
     stop.store(true);
     reader.join();
-    EXPECT_TRUE(reopened);
+    EXPECT_EQ(reopens, kReopens);
+    EXPECT_TRUE(readAgain) << "nothing was read after reopen " << reopens;
+    EXPECT_GE(got.size(), static_cast<std::size_t>(kReopens));
     EXPECT_EQ(got.find_first_not_of('a'), std::string::npos);
 }
 
