@@ -230,12 +230,14 @@ void Main::Timer1_Action()
 //
 // The block was stamped before this step took the lock, so a tick may have sent a probe in
 // between: a block stamped before the last probe went out answers the probe before, and is
-// measured against that one. Had it been measured before the tick, a warm-up reset in that tick
-// would have wiped it from the maximum, so then it only adds its row.
+// measured against that one. So does a block stamped in the probe's own microsecond: the probe
+// is stamped before it is written, so nothing can have come back from it yet. Had the block been
+// measured before the tick, a warm-up reset in that tick would have wiped it from the maximum,
+// so then it only adds its row.
 void Main::p2serial1_rxmsec(double t)
 {
     const std::lock_guard lock(measureMutex);
-    const bool beforeLatest = t < microsec;
+    const bool beforeLatest = t <= microsec;
     const double ms = (t - (beforeLatest ? previousMicrosec : microsec)) / 1000;
     const QString row = QString::fromStdString(platform::Str(ms));
     const double rounded = std::floor(ms * 100) / 100;

@@ -56,7 +56,7 @@ public:
     // step on whichever thread feeds the frame assembler, always under measureMutex.
     // Send stamp of the last probe (microseconds).
     double microsec = 0;
-    // Send stamp of the probe before it: a block stamped before the last probe went out
+    // Send stamp of the probe before it: a block stamped no later than the last probe's stamp
     // answers this one.
     double previousMicrosec = 0;
     // The last probe's tick set the maximum back to zero (warm-up).

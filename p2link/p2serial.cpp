@@ -41,8 +41,12 @@ void p2serial::Retire::operator()(p2serial* port) const
 
 p2serial::p2serial() = default;
 
-// Retire has joined the reader thread: nothing else reaches the object any more.
-p2serial::~p2serial() = default;
+// Retire has stopped the reader thread already; stopping it again returns at once. Stopped here
+// too, so that no thread reaches the object once its destruction has begun.
+p2serial::~p2serial()
+{
+    stopReader();
+}
 
 void p2serial::init()
 {

@@ -27,7 +27,9 @@ class serialthread;
 // and goes only through the Owner it hands back, whose deleter stops the thread before anything
 // of the object is torn down. That is why the class is final, has no parent and cannot be made
 // on the stack or deleted directly: a subclass, an owner or a parent that began to go first
-// would be half gone while the thread still calls into it.
+// would be half gone while the thread still calls into it. The destructor stops the thread as
+// well, and the thread is held after the locks it takes, so that even then it ends before they
+// go.
 class p2serial final : public platform::Serial {
     Q_OBJECT
 public:
@@ -103,7 +105,8 @@ private:
     std::uint8_t unread() const { return static_cast<std::uint8_t>(inp - outp); }
     std::uint8_t ringAt(std::size_t offset) const;
 
-    std::unique_ptr<serialthread> serialthread1_;
     std::mutex read_mutex_;       // one read-and-assemble step at a time (readBlock)
     std::mutex assembler_mutex_;  // one pass at a time inside newrxdata
+    // Declared after the locks it takes, so that it is joined before they are destroyed.
+    std::unique_ptr<serialthread> serialthread1_;
 };

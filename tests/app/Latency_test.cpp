@@ -1,6 +1,7 @@
 // The latency measurement of the main window, through the real window: the latency step's
 // arithmetic, the timer tick with its warm-up, and the Send, Run, Clear, Refresh and Close
 // buttons. The window's timer is stopped, so that only the ticks a test makes happen.
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -178,6 +179,8 @@ const std::vector<BlockRun> latencyRuns{
       {kBase, kBase + 2020, "2.02", 2.02, "2.02"}}},
     {"a block stamped before the last probe answers the probe before",
      {{kBase, kBase + 2000, "2", 2, "2"}, {kBase + 5000, kBase + 3000, "3", 3, "3"}}},
+    {"a block stamped in the last probe's own microsecond answers the probe before",
+     {{kBase, kBase + 2000, "2", 2, "2"}, {kBase + 5000, kBase + 5000, "5", 5, "5"}}},
     {"a block before any probe counts from the clock's zero",
      {{0, 7.5e6, "7500", 7500, "7500"}, {kBase, kBase + 3000, "3", 7500, "7500"}}},
 };
@@ -201,16 +204,26 @@ TEST_F(Latency, EveryBlockIsListedNewestFirstAndTheMaximumKeepsTheRowThatSetIt)
     }
 }
 
+// Connects handler to the window's port's rxmsec so that it runs before the window's own
+// latency step, on the thread that feeds the frame assembler.
+QMetaObject::Connection connectAheadOfTheWindow(Main& window, std::function<void(double)> handler)
+{
+    p2serial* port = window.p2serial1();
+    QObject::disconnect(port, &p2serial::rxmsec, &window, &Main::p2serial1_rxmsec);
+    QMetaObject::Connection ahead = QObject::connect(port, &p2serial::rxmsec, std::move(handler));
+    QObject::connect(port, &p2serial::rxmsec, &window, &Main::p2serial1_rxmsec,
+                     Qt::DirectConnection);
+    return ahead;
+}
+
 // Holds a block between its stamp and its latency step: the thread that feeds the frame
 // assembler stops in an rxmsec handler that runs before the window's, until the test opens it.
 class StampGate {
 public:
-    explicit StampGate(Main& window) : port_(window.p2serial1())
+    explicit StampGate(Main& window)
+        : port_(window.p2serial1()),
+          gate_(connectAheadOfTheWindow(window, [this](double t) { hold(t); }))
     {
-        QObject::disconnect(port_, &p2serial::rxmsec, &window, &Main::p2serial1_rxmsec);
-        gate_ = QObject::connect(port_, &p2serial::rxmsec, [this](double t) { hold(t); });
-        QObject::connect(port_, &p2serial::rxmsec, &window, &Main::p2serial1_rxmsec,
-                         Qt::DirectConnection);
     }
     ~StampGate() { QObject::disconnect(gate_); }
     StampGate(const StampGate&) = delete;
@@ -266,15 +279,19 @@ TEST_F(Latency, AReplyStampedBeforeTheNextProbeIsMeasuredAgainstItsOwn)
 {
     struct Case {
         const char* name;
-        bool tick; // the probes go out on timer ticks with Run lit, else by Send
+        bool tick;      // the probes go out on timer ticks with Run lit, else by Send
+        int ticksFirst; // lit ticks after Clear before the reply's own probe
         double maximumAfter;
     };
     StampGate gate(*window);
-    for (const Case& c : {Case{"Send", false, -1}, Case{"warm-up ticks", true, 0}}) {
+    for (const Case& c : {Case{"Send", false, 0, -1}, Case{"warm-up ticks", true, 0, 0},
+                          Case{"ticks past the warm-up", true, 2, -1}}) {
         SCOPED_TRACE(c.name);
         window->kclear_Action();
         if (c.tick && !window->krun()->lit)
             pressRun();
+        for (int i = 0; i < c.ticksFirst; ++i)
+            window->Timer1_Action();
         const auto sendProbe = [&] { c.tick ? window->Timer1_Action() : window->Sendtest(); };
         sendProbe();
         const double ownProbe = sendStamp();
@@ -292,6 +309,77 @@ TEST_F(Latency, AReplyStampedBeforeTheNextProbeIsMeasuredAgainstItsOwn)
         const double rounded = std::floor(ms * 100) / 100;
         EXPECT_EQ(maximum(), c.maximumAfter < 0 ? rounded : c.maximumAfter);
     }
+}
+
+// Holds the reader thread in an rxmsec handler that runs before the window's, from the moment
+// a block is stamped until the reader is told to stop, so that the window is released while a
+// reply is being handled, as File > Quit may find it.
+class HeldUntilStopped {
+public:
+    explicit HeldUntilStopped(Main& window)
+        : reader_(window.p2serial1()->serialthread1()),
+          hold_(connectAheadOfTheWindow(window, [this](double) { hold(); }))
+    {
+    }
+    ~HeldUntilStopped() { QObject::disconnect(hold_); }
+    HeldUntilStopped(const HeldUntilStopped&) = delete;
+    HeldUntilStopped& operator=(const HeldUntilStopped&) = delete;
+
+    // True once the reader is held.
+    bool waitHeld()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 5s, [this] { return held_; });
+    }
+    // Whether the reader was told to stop while it was held (else it went on at the deadline).
+    bool stopSeen()
+    {
+        const std::lock_guard lock(mutex_);
+        return stopSeen_;
+    }
+
+private:
+    void hold()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (held_)
+                return;
+            held_ = true;
+        }
+        changed_.notify_all();
+        const bool stopped = processprobe::waitUntil([this] { return !reader_->p2open.load(); }, 5s);
+        const std::lock_guard lock(mutex_);
+        stopSeen_ = stopped;
+    }
+
+    const serialthread* reader_;
+    QMetaObject::Connection hold_;
+    std::mutex mutex_; // guards held_ and stopSeen_
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool stopSeen_ = false;
+};
+
+// The reader thread ends before the window starts to go: the row it makes on its way out is
+// listed while the list still exists, and nothing of it is left queued for a deleted window.
+TEST_F(LatencyOnLoopback, ReleasingTheWindowWhileAReplyIsHandledListsItBeforeTheWindowGoes)
+{
+    pressRun(); // the reader thread polls
+    HeldUntilStopped held(*window);
+    platform::Listbox* list = window->lb1();
+    QStringList listed;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                     [&listed, list] { listed << list->List(0); });
+
+    window->Sendtest();
+    ASSERT_TRUE(held.waitHeld());
+    Main::release();
+    window = nullptr;
+
+    EXPECT_TRUE(held.stopSeen());
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_GT(listed.front().toDouble(), 0);
 }
 
 TEST_F(Latency, AMaximumWiderThanItsPlaceShowsWhole)

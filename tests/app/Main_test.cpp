@@ -336,13 +336,21 @@ TEST_F(MainWindow, MenuAccessorsGiveTheItemsOfTheOneMenuBar)
 TEST_F(MainWindow, AbortAndTestFunctionsChangeNothing)
 {
     const serialthread* reader = window->p2serial1()->serialthread1();
-    // Chosen while the event loop runs, as the user chooses them: neither ends the program.
-    QTimer::singleShot(0, window, [this] {
+    // Chosen while the event loop runs, as the user chooses them: neither ends the program. The
+    // loop must still turn afterwards and end only with the test's own code; an item that quit
+    // would end it before that turn.
+    QObject turn;
+    bool turnedOn = false;
+    QTimer::singleShot(0, window, [this, &turn, &turnedOn] {
         window->FileAbort()->trigger();
         window->ViewTestFunctions()->trigger();
+        QTimer::singleShot(0, &turn, [&turnedOn] {
+            turnedOn = true;
+            QCoreApplication::exit(7);
+        });
     });
-    QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_TRUE(turnedOn);
 
     EXPECT_EQ(window->p2serial1()->serialthread1(), reader);
     EXPECT_TRUE(reader->running());

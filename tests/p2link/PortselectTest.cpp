@@ -205,49 +205,58 @@ TEST_F(Chooser, PickingTheSelectedRowAgainOrTurningTheWheelChangesNothing)
 
 // The port's device appears only after the first try (a symbolic link to a loopback made
 // later), as a device does once the user has fixed it.
+// A machine with one adaptor lists it in the first port row; with more, it may be any row.
 TEST_F(Chooser, ARowWhosePortFailedOpensWhenPickedAgainOnceThePortCanOpen)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string device = folder.filePath(QStringLiteral("ttyLater")).toStdString();
-    installPorts({a.port(), {"Later", device}});
-    Station station;
-    station.chooser.Event_Open();
-    station.chooser.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&station.chooser));
-    auto pickAgain = [&] {
-        station.chooser.showPopup();
-        emit station.chooser.activated(2);
-        station.chooser.hidePopup();
-    };
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::string device = folder.filePath(QStringLiteral("ttyLater")).toStdString();
+        std::vector<platform::SerialPortInfo> ports{a.port()};
+        ports.insert(ports.begin() + (row - 1), {"Later", device});
+        installPorts(ports);
+        config::putconfig(kKey, QString()); // nothing remembered: the start opens no port
+        dialogs.messages.clear();
+        Station station;
+        station.chooser.Event_Open();
+        station.chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&station.chooser));
+        ASSERT_EQ(station.chooser.itemText(row), QStringLiteral("Later"));
+        auto pickAgain = [&] {
+            station.chooser.showPopup();
+            emit station.chooser.activated(row);
+            station.chooser.hidePopup();
+        };
 
-    station.chooser.setCurrentIndex(2);
-    emit station.chooser.activated(2);
-    ASSERT_EQ(dialogs.messages, std::vector<std::string>{kOpenError});
-    ASSERT_EQ(station.opened(), "");
+        station.chooser.setCurrentIndex(row);
+        emit station.chooser.activated(row);
+        ASSERT_EQ(dialogs.messages, std::vector<std::string>{kOpenError});
+        ASSERT_EQ(station.opened(), "");
 
-    // Still missing: tried again, and it fails again.
-    pickAgain();
-    EXPECT_EQ(station.opens(), 2);
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{kOpenError, kOpenError}));
-    dialogs.messages.clear();
+        // Still missing: tried again, and it fails again.
+        pickAgain();
+        EXPECT_EQ(station.opens(), 2);
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{kOpenError, kOpenError}));
+        dialogs.messages.clear();
 
-    ASSERT_EQ(::symlink(b.slavePath().c_str(), device.c_str()), 0);
-    pickAgain();
-    EXPECT_EQ(station.chooser.currentIndex(), 2);
-    EXPECT_EQ(station.opens(), 3);
-    EXPECT_EQ(station.opened(), device);
-    EXPECT_EQ(station.portname(), "Later");
-    EXPECT_EQ(config::getstring(kKey), QStringLiteral("Later"));
-    EXPECT_TRUE(dialogs.messages.empty());
+        ASSERT_EQ(::symlink(b.slavePath().c_str(), device.c_str()), 0);
+        pickAgain();
+        EXPECT_EQ(station.chooser.currentIndex(), row);
+        EXPECT_EQ(station.opens(), 3);
+        EXPECT_EQ(station.opened(), device);
+        EXPECT_EQ(station.portname(), "Later");
+        EXPECT_EQ(config::getstring(kKey), QStringLiteral("Later"));
+        EXPECT_TRUE(dialogs.messages.empty());
 
-    // Open now: picking it once more keeps the port and its reader thread.
-    const serialthread* reader = station.host.serial().serialthread1();
-    pickAgain();
-    EXPECT_EQ(station.opens(), 3);
-    EXPECT_EQ(station.host.serial().serialthread1(), reader);
-    EXPECT_TRUE(station.host.serial().isOpen());
-    EXPECT_TRUE(dialogs.messages.empty());
+        // Open now: picking it once more keeps the port and its reader thread.
+        const serialthread* reader = station.host.serial().serialthread1();
+        pickAgain();
+        EXPECT_EQ(station.opens(), 3);
+        EXPECT_EQ(station.host.serial().serialthread1(), reader);
+        EXPECT_TRUE(station.host.serial().isOpen());
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
 }
 
 TEST_F(Chooser, APickWhosePortFailsStaysSelectedAndRemembered)

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "platform/StartupPorts.h"
 #include "platform/SystemPorts.h"
@@ -61,4 +62,19 @@ TEST(StartupPorts, AnAskWaitsForTheListStillBeingMade)
     EXPECT_EQ(ask.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
     gate.set_value();
     EXPECT_EQ(names(ask.get()), names(kAtStartup));
+}
+
+// The listing runs on a worker of its own from the start: the ports are ready by the time the
+// window asks, rather than listed only then.
+TEST(StartupPorts, TheListingStartsOnItsOwnThreadBeforeAnythingAsks)
+{
+    SystemPorts::install(kInstalled);
+    std::promise<std::thread::id> started;
+    std::future<std::thread::id> startedOn = started.get_future();
+    platform::StartupPorts ports([&started] {
+        started.set_value(std::this_thread::get_id());
+        return kAtStartup;
+    });
+    ASSERT_EQ(startedOn.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_NE(startedOn.get(), std::this_thread::get_id());
 }

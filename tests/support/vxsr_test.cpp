@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,26 @@ TEST_F(OpenPdfFile, OpensInTheDefaultFolderAlsoBeforeAnythingWasSaved)
     vxsr::openpdffile();
     expectAskedOnce();
     EXPECT_TRUE(dialogs.launched.empty());
+}
+
+// A configuration folder that does not exist yet either (a new account): the default folder is
+// made with every missing folder above it.
+TEST_F(OpenPdfFile, OpensInTheDefaultFolderAlsoWhenTheFoldersAboveItAreMissing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const QString missing = root.filePath(QStringLiteral("new-home/.config"));
+    qputenv("XDG_CONFIG_HOME", missing.toLocal8Bit());
+    const QString folder = QString::fromStdString(platform::DefaultFolder());
+
+    vxsr::openpdffile();
+    qputenv("XDG_CONFIG_HOME", configHome);
+
+    EXPECT_TRUE(folder.startsWith(missing + QLatin1Char('/'))) << folder.toStdString();
+    ASSERT_EQ(dialogs.openFileCalls.size(), 1u);
+    EXPECT_EQ(dialogs.openFileCalls.front().folder, folder.toStdString());
+    EXPECT_TRUE(dialogs.openFileCalls.front().folderExisted);
 }
 
 TEST_F(OpenPdfFile, CancelDoesNothing)
