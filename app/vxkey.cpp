@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "app/vxkeyAccessible.h"
+#include "platform/AccessibleAnnouncer.h"
 #include "platform/SameText.h"
 #include "support/config.h"
 #include "support/vxsr.h"
@@ -57,21 +58,17 @@ QString vxkey::shownText() const
 
 void vxkey::announceName()
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    platform::AccessibleAnnouncer::announce(event);
 }
 
 // The lit state is the button's checked state; with a lit caption the shown text changes too.
 void vxkey::announceLit()
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    platform::AccessibleAnnouncer::announce(event);
     if (flitcaption)
         announceName();
 }

@@ -86,7 +86,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Tell assistive tools, while one listens, that the shown text or the lit state changed.
+    // Tell assistive tools, while one listens (AccessibleAnnouncer), that the shown text or the
+    // lit state changed.
     void announceName();
     void announceLit();
     QImage keyPicture() const;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/AccessibleAnnouncer.h"
 #include "platform/ListboxAccessible.h"
 #include "platform/NewestFirstModel.h"
 
@@ -20,10 +21,22 @@ namespace {
 // Pixel positions of rows far outside the viewport are clamped to this, well inside int.
 constexpr std::int64_t kFarAway = 1 << 28;
 
+// Qt makes an object's accessible interface the first time anything asks for it, and keeps that
+// one for as long as the object lives. While a tool listens, the list is asked for as soon as
+// the view announces something about it, such as the model reset that setModel announces below;
+// with no factory of ours in place yet, the first list would keep Qt's own item-view interface
+// for good. So the factory is installed before the view is built at all.
+QWidget* afterInstallingAccessibleFactory(QWidget* parent)
+{
+    ListboxAccessible::installFactory();
+    return parent;
+}
+
 } // namespace
 
 Listbox::Listbox(QWidget* parent)
-    : QAbstractItemView(parent), model_(std::make_unique<NewestFirstModel>())
+    : QAbstractItemView(afterInstallingAccessibleFactory(parent)),
+      model_(std::make_unique<NewestFirstModel>())
 {
     setModel(model_.get());
     setSelectionMode(SingleSelection);
@@ -32,7 +45,6 @@ Listbox::Listbox(QWidget* parent)
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListboxAccessible::installFactory();
 }
 
 Listbox::~Listbox()
@@ -272,6 +284,40 @@ void Listbox::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
     scheduleDelayedItemsLayout();
+}
+
+// The new current row is the focused item only while the list has the keyboard.
+void Listbox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid() && hasFocus())
+        announceRow(QAccessible::Focus, current.row());
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void Listbox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    announceFirstRow(QAccessible::SelectionAdd, selected);
+    announceFirstRow(QAccessible::SelectionRemove, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void Listbox::announceRow(QAccessible::Event type, int row)
+{
+    QAccessibleEvent event(this, type);
+    event.setChild(row);
+    AccessibleAnnouncer::announce(event);
+}
+
+// One row is selected at a time, so the first row tells it all. Read from the ranges:
+// QItemSelection::indexes() would list every row of a range.
+void Listbox::announceFirstRow(QAccessible::Event type, const QItemSelection& rows)
+{
+    for (const QItemSelectionRange& range : rows) {
+        if (range.isValid()) {
+            announceRow(type, range.top());
+            return;
+        }
+    }
 }
 
 } // namespace platform

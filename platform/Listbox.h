@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAccessible>
 
 #include <memory>
 
@@ -18,7 +19,9 @@ class NewestFirstModel;
 // so it scrolls by whole rows and paints only the rows in sight. (QListView lays out every row
 // again after each insert, which costs tens of milliseconds once a million rows are listed.)
 //
-// Assistive tools see it as a list of its rows, as they see Qt's list views (ListboxAccessible).
+// Assistive tools see it as a list of its rows, as they see Qt's list views (ListboxAccessible),
+// and are told, as Qt's list view tells them, which row becomes current while the list has the
+// keyboard and which row a selection change adds and removes (AccessibleAnnouncer).
 //
 // UI thread only; other threads hand rows over through platform::UiQueue.
 class Listbox : public QAbstractItemView {
@@ -50,8 +53,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    // Row r is the list's accessible child r (ListboxAccessible counts them from the top).
+    void announceRow(QAccessible::Event type, int row);
+    void announceFirstRow(QAccessible::Event type, const QItemSelection& rows);
     int rowHeight() const;
     int firstShownRow() const;
     // Rows that fit whole in the viewport (at least one).

@@ -25,7 +25,8 @@ public:
     ListboxAccessible(const ListboxAccessible&) = delete;
     ListboxAccessible& operator=(const ListboxAccessible&) = delete;
 
-    // Makes Qt ask this class for every Listbox; called by each one made.
+    // Makes Qt ask this class for every Listbox; called by each one made, before its view is
+    // built.
     static void installFactory();
 
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "QtPrinters.h"
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/vxkey.h"
 #include "common/FakeDialogs.h"
 #include "common/PtyLoopback.h"
+#include "common/QtPrinters.h"
 #include "p2link/p2serial.h"
 #include "p2link/portselect.h"
 #include "p2link/serialthread.h"

@@ -22,14 +22,15 @@
 #include <thread>
 #include <vector>
 
-#include "QtPrinters.h"
 #include "app/Main.h"
 #include "app/vxkey.h"
 #include "common/AccessibleChildren.h"
+#include "common/AnnouncedEvents.h"
 #include "common/FakeDialogs.h"
 #include "common/OutputStall.h"
 #include "common/ProcessProbe.h"
 #include "common/PtyLoopback.h"
+#include "common/QtPrinters.h"
 #include "p2link/p2serial.h"
 #include "p2link/portselect.h"
 #include "p2link/serialthread.h"
@@ -544,6 +545,44 @@ TEST_F(Latency, AssistiveToolsReadTheListedLatenciesNewestFirstAndNoneAfterClear
 
     QTest::mouseClick(window->kclear(), Qt::LeftButton);
     EXPECT_EQ(list->childCount(), 0);
+}
+
+// What a screen reader is told while the keys move through the list: the row that becomes
+// current, by its place and its latency, and the selection change, also once a new latency has
+// pushed the rows down. The new latency itself tells nothing here (Qt's view announces the
+// inserted row on its own).
+TEST_F(Latency, KeysThroughTheListTellAssistiveToolsEachNewCurrentLatency)
+{
+    for (const double us : {1500.0, 2250.0, 500.0})
+        replyAfter(us);
+    AnnouncedEvents told(window->lb1());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->lb1()->setFocus();
+    ASSERT_TRUE(window->lb1()->hasFocus());
+    EXPECT_EQ(told.take(), QStringList{"Focus 0 0.5"});
+
+    const auto key = [this](Qt::Key k) { return [this, k] { QTest::keyClick(window->lb1(), k); }; };
+    const struct {
+        const char* step;
+        std::function<void()> op;
+        QStringList told;
+    } steps[] = {
+        {"Down", key(Qt::Key_Down), {"SelectionAdd 1 2.25", "Focus 1 2.25"}},
+        {"Down again", key(Qt::Key_Down),
+         {"SelectionAdd 2 1.5", "SelectionRemove 1 2.25", "Focus 2 1.5"}},
+        {"a new latency", [this] { replyAfter(750); }, {}},
+        {"Up", key(Qt::Key_Up),
+         {"SelectionAdd 2 2.25", "SelectionRemove 3 1.5", "Focus 2 2.25"}},
+        {"Home", key(Qt::Key_Home),
+         {"SelectionAdd 0 0.75", "SelectionRemove 2 2.25", "Focus 0 0.75"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.op();
+        EXPECT_EQ(told.take(), s.told);
+    }
+    EXPECT_EQ(rows(), (QStringList{"0.75", "0.5", "2.25", "1.5"}));
 }
 
 TEST_F(Latency, TheRunKeysPressActionTogglesItThroughTheWindowAndItReadsCheckedWhileLit)

@@ -23,8 +23,8 @@
 
 #include "app/Main.h"
 #include "app/MenuBar1.h"
-#include "QtPrinters.h"
 #include "app/vxkey.h"
+#include "common/QtPrinters.h"
 #include "p2link/p2serial.h"
 #include "p2link/portselect.h"
 #include "p2link/serialthread.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/MenuBar1.h"
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 namespace {
 

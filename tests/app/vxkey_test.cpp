@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "app/vxkey.h"
+#include "common/AnnouncedEvents.h"
+#include "common/QtPrinters.h"
 #include "support/config.h"
 
 namespace {
@@ -420,11 +422,12 @@ TEST_F(VxkeyTest, SettagnumShowsTheNumber)
     EXPECT_FALSE(key->lit);
 }
 
-// Assistive tools see a checkable button named by the text on its face and checked while lit;
-// the steps follow one another on one key.
+// Assistive tools see a checkable button named by the text on its face and checked while lit,
+// and are told when either changes; the steps follow one another on one key.
 TEST_F(VxkeyTest, AssistiveToolsSeeACheckableButtonNamedByTheTextOnItsFace)
 {
     auto key = makeRunKey();
+    AnnouncedEvents told(key.get());
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(key.get());
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Button);
@@ -433,13 +436,19 @@ TEST_F(VxkeyTest, AssistiveToolsSeeACheckableButtonNamedByTheTextOnItsFace)
         void (*op)(vxkey&);
         bool checked;
         const char* name;
+        QStringList told;
     } steps[] = {
-        {"as made", [](vxkey&) {}, false, "Run"},
-        {"Toglit", [](vxkey& k) { k.Toglit(); }, true, "Run"},
-        {"lit caption, lit", [](vxkey& k) { k.Setlitcaption(QStringLiteral("Stop")); }, true, "Stop"},
-        {"setlit off", [](vxkey& k) { k.setlit(false); }, false, "Run"},
-        {"new caption", [](vxkey& k) { k.setcaption(QStringLiteral("Go")); }, false, "Go"},
-        {"setlit on", [](vxkey& k) { k.setlit(true); }, true, "Stop"},
+        {"as made", [](vxkey&) {}, false, "Run", {}},
+        {"Toglit", [](vxkey& k) { k.Toglit(); }, true, "Run", {"StateChanged -1 Run checked"}},
+        {"lit caption, lit", [](vxkey& k) { k.Setlitcaption(QStringLiteral("Stop")); }, true,
+         "Stop", {"NameChanged -1 Stop"}},
+        {"setlit off", [](vxkey& k) { k.setlit(false); }, false, "Run",
+         {"StateChanged -1 Run checked", "NameChanged -1 Run"}},
+        {"setlit off again", [](vxkey& k) { k.setlit(false); }, false, "Run", {}},
+        {"new caption", [](vxkey& k) { k.setcaption(QStringLiteral("Go")); }, false, "Go",
+         {"NameChanged -1 Go"}},
+        {"setlit on", [](vxkey& k) { k.setlit(true); }, true, "Stop",
+         {"StateChanged -1 Stop checked", "NameChanged -1 Stop"}},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -447,6 +456,7 @@ TEST_F(VxkeyTest, AssistiveToolsSeeACheckableButtonNamedByTheTextOnItsFace)
         EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(s.name));
         EXPECT_TRUE(iface->state().checkable);
         EXPECT_EQ(iface->state().checked, s.checked);
+        EXPECT_EQ(told.take(), s.told);
     }
 }
 

@@ -1,12 +1,17 @@
 // The list as assistive tools read it through Qt's accessibility interfaces: a list of its rows,
-// newest first, whose items are made on demand, stay with their rows and go with a clear.
+// newest first, whose items are made on demand, stay with their rows and go with a clear; and
+// what it tells them as the keys move through it.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QItemSelectionModel>
 #include <QTest>
 
+#include <initializer_list>
+
 #include "common/AccessibleChildren.h"
+#include "common/AnnouncedEvents.h"
+#include "common/QtPrinters.h"
 #include "platform/Listbox.h"
 
 namespace {
@@ -15,6 +20,39 @@ QAccessibleInterface* accessibleOf(platform::Listbox& list)
 {
     return QAccessible::queryAccessibleInterface(&list);
 }
+
+// A list of three rows ("c", "b", "a" from the top) in an active window, which gives it the
+// keyboard; what it announces is kept from before it is shown.
+class ListboxKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* text : {"a", "b", "c"})
+            list.InsertRowTop(QString::fromLatin1(text));
+        list.resize(200, 90);
+        list.show();
+        list.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    }
+
+    struct Move {
+        Qt::Key key;
+        QStringList told; // what the list announces for it, in order
+    };
+
+    void expectMoves(std::initializer_list<Move> moves)
+    {
+        int step = 0;
+        for (const Move& move : moves) {
+            QTest::keyClick(&list, move.key);
+            EXPECT_EQ(told.take(), move.told) << "move " << step;
+            ++step;
+        }
+    }
+
+    platform::Listbox list;
+    AnnouncedEvents told{&list};
+};
 
 } // namespace
 
@@ -106,4 +144,37 @@ TEST(ListboxAccessible, ItemsSitWhereTheirRowsAreShownAndSelectAsTheRowsDo)
     EXPECT_FALSE(iface->child(1)->state().selected);
     EXPECT_TRUE(iface->tableInterface()->unselectRow(2));
     EXPECT_TRUE(list.selectionModel()->selectedRows().isEmpty());
+}
+
+// As Qt's own list view: the row that becomes current is announced as the focused item, by its
+// index among the list's children, and a selection change as the row added and the row removed.
+TEST_F(ListboxKeys, WithTheKeyboardEachMoveAnnouncesTheNewCurrentRowAndTheSelectionChange)
+{
+    list.setFocus();
+    ASSERT_TRUE(list.hasFocus());
+    // Taking the keyboard made the top row current, selecting nothing.
+    EXPECT_EQ(told.take(), QStringList{"Focus 0 c"});
+
+    expectMoves({
+        {Qt::Key_Down, {"SelectionAdd 1 b", "Focus 1 b"}},
+        {Qt::Key_Down, {"SelectionAdd 2 a", "SelectionRemove 1 b", "Focus 2 a"}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Up, {"SelectionAdd 1 b", "SelectionRemove 2 a", "Focus 1 b"}},
+        {Qt::Key_Up, {"SelectionAdd 0 c", "SelectionRemove 1 b", "Focus 0 c"}},
+        {Qt::Key_Up, {}},
+    });
+}
+
+// Without the keyboard (a key press would bring it back) the current row is moved by the
+// program; the selection change is announced, no focused row.
+TEST_F(ListboxKeys, WithoutTheKeyboardANewCurrentRowAnnouncesOnlyTheSelectionChange)
+{
+    list.clearFocus();
+    ASSERT_FALSE(list.hasFocus());
+    told.take();
+
+    list.setCurrentIndex(list.model()->index(1, 0));
+    EXPECT_EQ(told.take(), QStringList{"SelectionAdd 1 b"});
+    list.setCurrentIndex(list.model()->index(0, 0));
+    EXPECT_EQ(told.take(), (QStringList{"SelectionAdd 0 c", "SelectionRemove 1 b"}));
 }
