@@ -7,7 +7,9 @@
 // out of phase with the tick, the reference probe does the same round trip on a second,
 // identical echo: write, poll, read, on one thread. A third echo serves the same probe split
 // over two threads (one writes, one waits), as the tool must split it. The rows as listed and
-// the probes' stamps are compared: min, median, p90, p99 and max, and their differences.
+// the probes' stamps are compared: min, median, p90, p99 and max, and their differences. The
+// verdict holds the tool to the two-thread probe, its nearest fair yardstick: the one-thread
+// reference saves a hand-off between threads that the tool cannot do without.
 //
 //   bench_fidelity [--runs 4] [--probes 200]
 #include <QApplication>

@@ -2,7 +2,10 @@
 // UI thread, as the data-available path runs it) into the real list, offscreen. Time per row
 // for the first 10,000 and the last 10,000, each row followed by the event loop's turn (layout
 // and paint of the list, as a row arriving every 400 ms gets), and resident memory per row.
-// Each run is a fresh process; runs follow one another, never side by side.
+// The last rows may cost at most 1.5 times the first, both the step alone and the step with the
+// event loop's turn: the turn's layout and paint (some 700 us a row offscreen here) would hide a
+// step that grew from 7 us to hundreds of microseconds. Each run is a fresh process; runs follow
+// one another, never side by side.
 //
 //   bench_listgrowth [--runs 3] [--rows 1000000]
 #include <QApplication>
@@ -96,7 +99,7 @@ int runAll(const bench::Options& options, int argc, char** argv)
     const int runs = static_cast<int>(options.number("runs", 3));
     const long long count = options.number("rows", 1000000);
     std::printf("listgrowth: %lld rows through the latency step, %d run(s)\n", count, runs);
-    std::vector<bench::Spread> figures(6);
+    std::vector<bench::Spread> figures(7);
     for (int r = 0; r < runs; ++r) {
         bench::ChildRuns child;
         child.start({QStringLiteral("--rows"), QString::number(count)});
@@ -113,6 +116,7 @@ int runAll(const bench::Options& options, int argc, char** argv)
         for (int i = 0; i < 5; ++i)
             figures[static_cast<std::size_t>(i)].add(f[i]);
         figures[5].add(f[3] / f[1]);
+        figures[6].add(f[2] / f[0]);
     }
     using bench::Table;
     Table table({"figure", "lowest–highest", "goal"});
@@ -120,12 +124,16 @@ int runAll(const bench::Options& options, int argc, char** argv)
     table.add({"first 10,000 rows: step + event loop, us a row", Table::range(figures[1], 2), ""});
     table.add({"last 10,000 rows: step, us a row", Table::range(figures[2], 2), ""});
     table.add({"last 10,000 rows: step + event loop, us a row", Table::range(figures[3], 2), ""});
+    table.add({"last / first (step alone)", Table::range(figures[6], 2), "<= 1.5"});
     table.add({"last / first (step + event loop)", Table::range(figures[5], 2), "<= 1.5"});
     table.add({"resident bytes a row", Table::range(figures[4], 1), "<= 100"});
     table.print();
-    const bool ok = figures[5].high() <= kGoalRatio && figures[4].high() <= kGoalBytesPerRow;
-    std::printf("listgrowth: %s — last/first %s (goal <= %.1f), %s bytes a row (goal <= %.0f)\n",
-                ok ? "PASS" : "FAIL", Table::range(figures[5], 2).c_str(), kGoalRatio,
+    const bool ok = figures[6].high() <= kGoalRatio && figures[5].high() <= kGoalRatio &&
+                    figures[4].high() <= kGoalBytesPerRow;
+    std::printf("listgrowth: %s — last/first: step %s, with event loop %s (goal <= %.1f); %s "
+                "bytes a row (goal <= %.0f)\n",
+                ok ? "PASS" : "FAIL", Table::range(figures[6], 2).c_str(),
+                Table::range(figures[5], 2).c_str(), kGoalRatio,
                 Table::range(figures[4], 1).c_str(), kGoalBytesPerRow);
     return ok ? 0 : 1;
 }

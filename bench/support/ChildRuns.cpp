@@ -30,9 +30,14 @@ int ChildRuns::dispatch(int argc, char** argv, Entry parent, Entry child)
 
 void ChildRuns::start(const QStringList& arguments)
 {
-    auto child = std::make_unique<QProcess>();
-    child->start(QCoreApplication::applicationFilePath(),
+    startProgram(QCoreApplication::applicationFilePath(),
                  QStringList{QStringLiteral("--child")} + arguments);
+}
+
+void ChildRuns::startProgram(const QString& program, const QStringList& arguments)
+{
+    auto child = std::make_unique<QProcess>();
+    child->start(program, arguments);
     children_.push_back(std::move(child));
 }
 

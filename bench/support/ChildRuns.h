@@ -31,6 +31,8 @@ public:
 
     // Starts this program again with --child and the given arguments.
     void start(const QStringList& arguments);
+    // Starts another program beside the copies; it counts as a child like them.
+    void startProgram(const QString& program, const QStringList& arguments);
     // Waits for every child; true when all ended with status 0 within the timeout. A child
     // that failed has its error output passed on.
     bool waitAll(std::chrono::milliseconds timeout);

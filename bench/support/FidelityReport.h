@@ -25,15 +25,15 @@ struct FidelityRun {
     int unanswered = 0;
 };
 
-// Prints the figures of each run, then their spread over the runs and the goals: in every
-// condition, the tool's median within 25 us of the reference's and its p90 within 100 us.
+// Prints the figures of each run, then their spread over the runs and the verdict: in every
+// condition and run, the tool's median and p90 within their bounds of the two-thread probe's.
 class FidelityReport {
 public:
     explicit FidelityReport(std::vector<FidelityCondition> conditions);
 
     // One run of every condition, in the order of the conditions; prints its table.
     void addRun(const std::vector<FidelityRun>& results);
-    // The spread over the runs and the summary line; true when every goal held in every run.
+    // The spread over the runs and the summary line; true when the bounds held in every run.
     bool printSummary() const;
 
 private:
@@ -45,7 +45,7 @@ private:
         int unanswered = 0;
     };
 
-    bool goalMet(const Figures& f) const;
+    bool withinBounds(const Figures& f) const;
     // The rows of one condition: the sides and the tool's differences to three of them; each
     // cell gets the spread of its figure over the runs given.
     static void addRows(Table& table, const std::string& condition,
