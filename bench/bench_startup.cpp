@@ -1,12 +1,15 @@
 // Start-up: from the program's start to its main window's first frame, the real p2latency
-// (under mask-serial, offscreen) against a bare Qt program whose window shows one line of text,
-// started in turn in the same run: p2latency's window must show text, so the yardstick starts
-// the font system too. Both are observed from outside: a launcher stamps the clock as it
-// becomes the program (exec), and a preloaded probe stamps the first flush of each window to
-// the screen. p2latency starts twice a turn: as on a first start (no settings), and with its
-// port remembered, where mask-serial puts a loopback in place of ttyS0 and the program opens it.
-// For scale, the bare window also starts empty. The verdict: p2latency's median on a first
-// start within 1.5 times the text window's.
+// (under mask-serial, offscreen) against the nearest fair yardstick, started in turn in the same
+// run: a bare Qt program that does only what p2latency must do before its window shows, that is
+// list the system's serial ports (the port chooser fills its rows and finds the remembered port
+// before the window opens) and show a line of text (which starts the font system). The yardstick
+// runs under mask-serial too, so both list the same masked devices. Both are observed from
+// outside: a launcher stamps the clock as it becomes the program (exec), and a preloaded probe
+// stamps the first flush of each window to the screen. p2latency starts twice a turn: as on a
+// first start (no settings), and with its port remembered, where mask-serial puts a loopback in
+// place of ttyS0 and the program opens it. For scale, the bare window also starts with the line
+// of text alone and empty. The verdict: p2latency's median on a first start within 1.5 times
+// the yardstick's.
 //
 //   bench_startup [--runs 15] [--program PATH] [--mask-serial PATH]
 #include <QCoreApplication>
@@ -79,12 +82,15 @@ int main(int argc, char** argv)
         {QStringLiteral("MASK_SERIAL_AS=") + QString::fromStdString(echo.slavePath())});
     const QStringList bare = stamp + QStringList{beside(QStringLiteral("bench_bare_window"))};
     std::vector<Program> programs = {
-        {"bare window with one line of text", bare + QStringList{QStringLiteral("--text")},
+        {"bare window: ports listed, one line of text",
+         QStringList{mask} + bare + QStringList{QStringLiteral("--text"), QStringLiteral("--ports")},
          QString(), &firstStart},
         {"p2latency, first start", QStringList{mask} + stamp + QStringList{program},
          QStringLiteral("Latency"), &firstStart},
         {"p2latency, port remembered", QStringList{mask} + stamp + QStringList{program},
          QStringLiteral("Latency"), &remembered},
+        {"bare window with one line of text", bare + QStringList{QStringLiteral("--text")},
+         QString(), &firstStart},
         {"bare Qt window, empty", bare, QString(), &firstStart},
     };
 
@@ -111,19 +117,22 @@ int main(int argc, char** argv)
                    bench::Table::num(bench::Summary::of(p.fromSpawn).median)});
     }
     const bench::Summary turn = bench::Summary::of(ratios);
-    table.add({"p2latency first start / text window, same turn", std::to_string(turn.count),
+    table.add({"p2latency first start / yardstick, same turn", std::to_string(turn.count),
                bench::Table::num(turn.min, 2), bench::Table::num(turn.median, 2),
                bench::Table::num(turn.max, 2), ""});
     table.print();
-    const double textMedian = bench::Summary::of(programs[0].fromExec).median;
+    const double yardstickMedian = bench::Summary::of(programs[0].fromExec).median;
     const double realMedian = bench::Summary::of(programs[1].fromExec).median;
     const double rememberedMedian = bench::Summary::of(programs[2].fromExec).median;
-    const double emptyMedian = bench::Summary::of(programs[3].fromExec).median;
-    const bool ok = realMedian <= kGoalRatio * textMedian;
-    std::printf("startup: %s — p2latency %.1f ms, window with one line of text %.1f ms (medians): "
-                "%.2f times (bound <= %.1f times = %.1f ms); port remembered %.1f ms, empty "
-                "window %.1f ms\n",
-                ok ? "PASS" : "FAIL", realMedian, textMedian, realMedian / textMedian, kGoalRatio,
-                kGoalRatio * textMedian, rememberedMedian, emptyMedian);
+    const double textMedian = bench::Summary::of(programs[3].fromExec).median;
+    const double emptyMedian = bench::Summary::of(programs[4].fromExec).median;
+    const bool ok = realMedian <= kGoalRatio * yardstickMedian;
+    std::printf("startup: %s — p2latency %.1f ms, window that lists the ports and shows one line "
+                "of text %.1f ms (medians): %.2f times (bound <= %.1f times = %.1f ms); port "
+                "remembered %.1f ms; for scale, one line of text alone %.1f ms (%.2f times), "
+                "empty window %.1f ms\n",
+                ok ? "PASS" : "FAIL", realMedian, yardstickMedian, realMedian / yardstickMedian,
+                kGoalRatio, kGoalRatio * yardstickMedian, rememberedMedian, textMedian,
+                realMedian / textMedian, emptyMedian);
     return ok ? 0 : 1;
 }
