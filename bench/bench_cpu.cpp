@@ -61,7 +61,9 @@ const std::vector<State> kStates = {
 // The sides, as the parent names them: the tool's states, then the list window listing and
 // ticking; and the order in which a run starts them, tool and yardstick in turn.
 const std::vector<const char*> kSides = {"lit", "start", "idle", "ref. listing", "ref. ticking"};
-const std::vector<std::size_t> kStartOrder = {0, 3, 1, 4, 2};
+constexpr std::size_t kListingSide = 3;
+constexpr std::size_t kTickingSide = 4;
+const std::vector<std::size_t> kStartOrder = {0, kListingSide, 1, kTickingSide, 2};
 
 int measureState(const bench::Options& options, int argc, char** argv)
 {
@@ -129,7 +131,7 @@ int runAll(const bench::Options& options, int argc, char** argv)
                                 QStringLiteral("--seconds"), span});
             } else {
                 QStringList arguments{QStringLiteral("--seconds"), span};
-                if (which == 3)
+                if (which == kListingSide)
                     arguments << QStringLiteral("--list");
                 children.startProgram(yardstick, arguments);
             }
@@ -143,7 +145,7 @@ int runAll(const bench::Options& options, int argc, char** argv)
             const std::size_t which = order[i];
             std::printf("  run %d, %-12s %.3f %% of one core, %d rows, %d own threads\n", r + 1,
                         kSides[which], load->percent, load->rows, load->threads);
-            Side& side = which < kStates.size() ? tool[which] : which == 3 ? listing : ticking;
+            Side& side = which < kStates.size() ? tool[which] : which == kListingSide ? listing : ticking;
             side.percent.push_back(load->percent);
             side.rows.add(load->rows);
         }
