@@ -1,30 +1,31 @@
 // CPU: the program as a user runs it (its port remembered from an earlier run, so it opens at
-// start-up), CPU time over wall time for 30 s in each of three states, each in a process of
-// its own, against the nearest fair yardstick: a minimal Qt widgets window with a list and a
-// 400 ms timer (helpers/list_window.cpp), measured the same way over the same span.
+// start-up), in each of three states for 30 s, each in a process of its own, against a
+// yardstick that wakes as the program must in that state and does nothing else: a minimal Qt
+// widgets window with a list, a 400 ms timer and a second thread that waits with a 1000 ms
+// timeout (helpers/list_window.cpp), measured the same way over the same span.
 //   lit    Run pressed once: a probe every 400 ms, echoed, read by the reader thread, listed;
-//          beside the window that lists a row every 400 ms.
+//          beside the window whose tick wakes its second thread, which hands a row back.
 //   start  nothing pressed after start-up: Run unlit, the reader thread waits on the port;
 //   idle   Run pressed twice: Run unlit, the reader thread idle.
-//          Both unlit states go beside the window whose timer ticks and lists nothing: the
-//          tool's timer keeps ticking every 400 ms while Run is unlit and lists nothing, and
-//          its reader thread wakes at most once a second, which is what the verdict's slack
-//          leaves room for.
-// The echo runs in a separate process, so the figure is the program's alone. Every run starts
-// all five processes side by side, each run in another order; the verdict takes the median
-// over the runs of each side.
+//          Both unlit states go beside the window whose timer ticks and lists nothing and
+//          whose second thread wakes once a second: the tool's timer keeps ticking while Run
+//          is unlit, and its reader turns once a second.
+// Each side measures its CPU time over wall time and its own threads' wake-ups (LoadMeter).
+// The echo runs in a separate process, so the figures are the program's alone. Every run
+// starts all five processes side by side, each run in another order; the verdict (CpuVerdict)
+// takes the medians over the runs, with bounds that widen with the yardsticks' own noise.
 //
 //   bench_cpu [--runs 3] [--seconds 30]
 #include <QApplication>
 #include <QDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/support/ChildRuns.h"
+#include "bench/support/CpuVerdict.h"
 #include "bench/support/EchoProcess.h"
 #include "bench/support/LoadMeter.h"
 #include "bench/support/OffscreenEnvironment.h"
@@ -38,13 +39,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kSettle = 2s;
-// The tool may cost this many times the yardstick, plus this much of a core. Over five runs of
-// 30 s on this machine, the tool lit cost 0.34-0.38 % of a core against the listing window's
-// 0.27-0.32 % (at most 1.42 times in any one run, 1.20 times in the medians), and unlit
-// 0.022-0.030 % against the ticking window's 0.013-0.021 %. The bound leaves room for the
-// worst single run; a turn that spun for one millisecond a second would already add 0.1 %.
-constexpr double kBoundRatio = 1.5;
-constexpr double kBoundSlackPercent = 0.05;
 
 struct State {
     const char* mode;
@@ -88,21 +82,25 @@ int measureState(const bench::Options& options, int argc, char** argv)
     return 0;
 }
 
-double median(const std::vector<double>& values)
+// One side's figures, a run each.
+using Side = std::vector<bench::LoadMeter::Load>;
+
+std::string verdictText(const char* mode, const bench::CpuVerdict& v)
 {
-    return bench::Summary::of(values).median;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%s %.3f %% vs %.3f (bound %.3f), %.2f vs %.2f wake-ups/s (bound %.2f)%s", mode,
+                  v.cpu().tool, v.cpu().yardstick, v.cpu().bound, v.wakeups().tool,
+                  v.wakeups().yardstick, v.wakeups().bound, v.held() ? "" : " over");
+    return text;
 }
 
-double bound(double reference)
+std::string figures(const bench::CpuVerdict::Figure& f, int decimals)
 {
-    return kBoundRatio * reference + kBoundSlackPercent;
+    using bench::Table;
+    return Table::num(f.tool, decimals) + " / " + Table::num(f.yardstick, decimals) +
+           " (<= " + Table::num(f.bound, decimals) + ")" + (f.held ? "" : " over");
 }
-
-// One side's figures over the runs: CPU % and rows listed.
-struct Side {
-    std::vector<double> percent;
-    bench::Spread rows;
-};
 
 int runAll(const bench::Options& options, int argc, char** argv)
 {
@@ -119,7 +117,7 @@ int runAll(const bench::Options& options, int argc, char** argv)
     Side ticking;
     for (int r = 0; r < runs; ++r) {
         bench::ChildRuns children;
-        std::vector<std::size_t> order; // child index -> slot in `names`
+        std::vector<std::size_t> order; // child index -> side in kSides
         const std::size_t n = kSides.size();
         for (std::size_t i = 0; i < n; ++i) {
             // Started in turn, tool and yardstick, each run from another place in the turn.
@@ -143,43 +141,46 @@ int runAll(const bench::Options& options, int argc, char** argv)
             if (!load)
                 return 2;
             const std::size_t which = order[i];
-            std::printf("  run %d, %-12s %.3f %% of one core, %d rows, %d own threads\n", r + 1,
-                        kSides[which], load->percent, load->rows, load->threads);
-            Side& side = which < kStates.size() ? tool[which] : which == kListingSide ? listing : ticking;
-            side.percent.push_back(load->percent);
-            side.rows.add(load->rows);
+            std::printf("  run %d, %-12s %.3f %% of one core, %.2f wake-ups/s (threads: %s), "
+                        "%d rows, %d own threads\n",
+                        r + 1, kSides[which], load->percent, load->wakeups,
+                        bench::LoadMeter::threadWakeupsText(*load).c_str(), load->rows,
+                        load->threads);
+            Side& side = which < kStates.size() ? tool[which]
+                         : which == kListingSide ? listing
+                                                 : ticking;
+            side.push_back(*load);
         }
     }
     using bench::Table;
-    Table table({"state", "tool CPU % (median, lowest–highest)", "yardstick CPU %", "bound",
+    Table table({"state", "CPU %: tool / yardstick (bound)", "yardstick's CPU % moved",
+                 "wake-ups/s: tool / yardstick (bound)", "yardstick's wake-ups/s moved",
                  "rows listed, tool / yardstick"});
     bool ok = true;
     std::string verdicts;
     for (std::size_t s = 0; s < kStates.size(); ++s) {
         const Side& reference = kStates[s].referenceLists ? listing : ticking;
-        const double t = median(tool[s].percent);
-        const double ref = median(reference.percent);
-        const bool held = t <= bound(ref);
-        ok = ok && held;
-        const auto figures = [](const std::vector<double>& values) {
+        const bench::CpuVerdict verdict(tool[s], reference);
+        ok = ok && verdict.held();
+        const auto rows = [](const Side& side) {
             bench::Spread range;
-            for (double v : values)
-                range.add(v);
-            return Table::num(median(values), 3) + " (" + Table::range(range, 3) + ")";
+            for (const auto& load : side)
+                range.add(load.rows);
+            return Table::range(range, 0);
         };
-        table.add({kStates[s].what, figures(tool[s].percent), figures(reference.percent),
-                   "<= " + Table::num(bound(ref), 3),
-                   Table::range(tool[s].rows, 0) + " / " + Table::range(reference.rows, 0)});
-        char text[160];
-        std::snprintf(text, sizeof text, "%s%s %.3f %% vs %.3f %% (bound %.3f)%s",
-                      verdicts.empty() ? "" : ", ", kStates[s].mode, t, ref, bound(ref),
-                      held ? "" : " over");
-        verdicts += text;
+        table.add({kStates[s].what, figures(verdict.cpu(), 3), Table::num(verdict.cpu().noise, 3),
+                   figures(verdict.wakeups(), 2), Table::num(verdict.wakeups().noise, 2),
+                   rows(tool[s]) + " / " + rows(reference)});
+        verdicts += (verdicts.empty() ? "" : "; ") + verdictText(kStates[s].mode, verdict);
     }
     table.print();
-    std::printf("cpu: %s — tool vs list window, medians of %d run(s), %% of one core: %s; "
-                "bound %.1f x yardstick + %.2f\n",
-                ok ? "PASS" : "FAIL", runs, verdicts.c_str(), kBoundRatio, kBoundSlackPercent);
+    std::printf("cpu: %s — tool vs a yardstick that wakes as it must, medians of %d run(s): %s; "
+                "bounds %.1f x yardstick + max(%.2f %%, %.0f x its spread) and %.1f x + "
+                "max(%.1f/s, %.0f x spread)\n",
+                ok ? "PASS" : "FAIL", runs, verdicts.c_str(), bench::CpuVerdict::kCpuRatio,
+                bench::CpuVerdict::kCpuFloor, bench::CpuVerdict::kNoiseFactor,
+                bench::CpuVerdict::kWakeupRatio, bench::CpuVerdict::kWakeupFloor,
+                bench::CpuVerdict::kNoiseFactor);
     return ok ? 0 : 1;
 }
 

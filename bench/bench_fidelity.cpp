@@ -1,17 +1,19 @@
-// Fidelity: the tool's own latency path against a minimal reference probe, side by side.
+// Fidelity: the tool's own latency path against minimal reference probes, side by side.
 //
 // Four conditions (echo delay 0 or 2000 us, with or without 38400 8O2 line time) run at the
 // same time, each in a process of its own. In each, the program runs as a user runs it (port
 // remembered, Run pressed): every 400 ms its timer tick sends the probe (Sendtest), the reader
 // thread takes the echo into the frame assembler and the latency step lists a row. Beside it,
-// out of phase with the tick, the reference probe does the same round trip on a second,
-// identical echo: write, poll, read, on one thread. A third echo serves the same probe split
-// over two threads (one writes, one waits), as the tool must split it. The rows as listed and
-// the probes' stamps are compared: min, median, p90, p99 and max, and their differences. The
-// verdict holds the tool to the two-thread probe, its nearest fair yardstick: the one-thread
-// reference saves a hand-off between threads that the tool cannot do without.
+// out of phase with the tick and each on an identical echo of its own, probes do the same
+// round trip with nothing else: one on a single thread (write, poll, read), and two identical
+// ones split over two threads (one writes, one waits), as the tool must split it. The rows as
+// listed and the probes' stamps are compared run by run; then each condition's runs are pooled
+// and the verdict (FidelityVerdict) holds the tool to the two two-thread probes, its nearest
+// fair yardstick, with bounds set by how far those two identical probes stood apart in the same
+// run. The one-thread reference is shown for scale: it saves a hand-off between threads that
+// the tool cannot do without.
 //
-//   bench_fidelity [--runs 4] [--probes 200]
+//   bench_fidelity [--runs 3] [--probes 200]
 #include <QApplication>
 #include <QTimer>
 
@@ -36,11 +38,13 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPeriod = 400ms;
-// Within a condition: the tool's tick, then the two-thread probe, then the reference; the
-// conditions are spread over the period too, so that no two probes of any process meet.
-constexpr auto kTwoThreadOffset = 133ms;
-constexpr auto kReferenceOffset = 266ms;
-constexpr auto kConditionStagger = 33ms;
+// Within a condition: the tool's tick, the two-thread probe, the reference, the two-thread
+// twin, a quarter period apart; the four conditions are spread over each quarter, so that all
+// sixteen probes of a period go 25 ms apart and none meets another.
+constexpr auto kTwoThreadOffset = 100ms;
+constexpr auto kReferenceOffset = 200ms;
+constexpr auto kTwinOffset = 300ms;
+constexpr auto kConditionStagger = 25ms;
 // Probes at the start that are not counted: the first round trips warm caches and pages.
 constexpr int kWarmUpProbes = 3;
 constexpr auto kChildStartRoom = 3s;
@@ -64,7 +68,8 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     PtyLoopback toolEcho("Loopback");
     PtyLoopback referenceEcho("Reference");
     PtyLoopback twoThreadEcho("TwoThreads");
-    for (PtyLoopback* echo : {&toolEcho, &referenceEcho, &twoThreadEcho}) {
+    PtyLoopback twinEcho("Twin");
+    for (PtyLoopback* echo : {&toolEcho, &referenceEcho, &twoThreadEcho, &twinEcho}) {
         echo->setDelay(std::chrono::microseconds(condition.delayUs));
         echo->setLineTime(condition.lineTime);
     }
@@ -74,6 +79,7 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     tool.start(QStringLiteral("Loopback"));
     bench::ReferenceProbe reference(referenceEcho.slavePath());
     bench::TwoThreadProbe twoThreads(twoThreadEcho.slavePath());
+    bench::TwoThreadProbe twin(twinEcho.slavePath());
 
     auto base = bench::clock::fromNanos(options.number("t0", 0));
     while (base < bench::clock::now() + 100ms)
@@ -83,6 +89,7 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     tool.pressRun();
     twoThreads.start(base + kTwoThreadOffset, kPeriod, probes);
     reference.start(base + kReferenceOffset, kPeriod, probes);
+    twin.start(base + kTwinOffset, kPeriod, probes);
     // The event loop runs undisturbed until the last probe's reply is in (a loop that looked
     // every few milliseconds would wake the UI thread between the probes), then waits a little
     // longer only if something is missing.
@@ -90,12 +97,17 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     bench::ToolSession::runFor(std::chrono::ceil<std::chrono::milliseconds>(
         lastReply - bench::clock::now()));
     const bool finished = bench::ToolSession::runUntil(
-        [&] { return tool.rowCount() >= probes && reference.done() && twoThreads.done(); }, 5s);
+        [&] {
+            return tool.rowCount() >= probes && reference.done() && twoThreads.done() &&
+                   twin.done();
+        },
+        5s);
     tool.pressRun();
     printSamples("tool", tool.latencyRowsMicros(), kWarmUpProbes);
     printSamples("ref", reference.latenciesMicros(), kWarmUpProbes);
     printSamples("refread", reference.latenciesAfterReadMicros(), kWarmUpProbes);
     printSamples("two", twoThreads.latenciesMicros(), kWarmUpProbes);
+    printSamples("twin", twin.latenciesMicros(), kWarmUpProbes);
     std::printf("unanswered %d\n", reference.unanswered());
     return finished ? 0 : 3;
 }
@@ -125,6 +137,8 @@ bench::FidelityRun parseChild(const std::vector<std::string>& lines)
             run.referenceAfterRead.push_back(value);
         else if (side == "two")
             run.twoThreads.push_back(value);
+        else if (side == "twin")
+            run.twin.push_back(value);
         else if (side == "unanswered")
             run.unanswered = static_cast<int>(value);
     }
@@ -134,7 +148,7 @@ bench::FidelityRun parseChild(const std::vector<std::string>& lines)
 int runAll(const bench::Options& options, int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int runs = static_cast<int>(options.number("runs", 4));
+    const int runs = static_cast<int>(options.number("runs", 3));
     const int probes = static_cast<int>(options.number("probes", 200));
     bench::FidelityReport report(kConditions);
     std::printf("fidelity: %zu conditions side by side, %d probes each, %d run(s)\n",

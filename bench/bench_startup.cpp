@@ -12,11 +12,15 @@
 // the yardstick's.
 //
 //   bench_startup [--runs 15] [--program PATH] [--mask-serial PATH]
+//
+// Without --mask-serial it takes $MASK_SERIAL, else ../shared/tools/mask-serial beside the
+// repository, as scripts/bench.sh does.
 #include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/support/OffscreenEnvironment.h"
@@ -31,6 +35,16 @@ namespace {
 
 constexpr double kGoalRatio = 1.5;
 constexpr int kTimeoutMs = 20000;
+
+// mask-serial as scripts/bench.sh finds it: where MASK_SERIAL says, else in the shared tools
+// beside the repository this benchmark was built from.
+std::string defaultMaskSerial()
+{
+    if (const char* named = std::getenv("MASK_SERIAL"); named != nullptr && *named != '\0')
+        return named;
+    return QDir::cleanPath(QStringLiteral(P2_SOURCE_DIR "/../shared/tools/mask-serial"))
+        .toStdString();
+}
 
 QString beside(const QString& name)
 {
@@ -69,8 +83,7 @@ int main(int argc, char** argv)
     const int runs = static_cast<int>(options.number("runs", 15));
     const QString program = QString::fromStdString(options.text(
         "program", beside(QStringLiteral("../app/p2latency")).toStdString()));
-    const QString mask = QString::fromStdString(
-        options.text("mask-serial", "/work/shared/tools/mask-serial"));
+    const QString mask = QString::fromStdString(options.text("mask-serial", defaultMaskSerial()));
     const QStringList stamp{beside(QStringLiteral("bench_exec_stamp")), QStringLiteral("--preload"),
                             beside(QStringLiteral("libbench_first_frame.so"))};
     const QString folder = QString::fromStdString(environment.settingsFolder());

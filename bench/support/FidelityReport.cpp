@@ -1,37 +1,61 @@
 #include "bench/support/FidelityReport.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
-
-#include "bench/support/Table.h"
 
 namespace bench {
 
 namespace {
 
-// How far the tool may lag behind the two-thread probe on an identical echo: the probe does
-// the tool's split (a write on one thread, the wait and read on another) and nothing else, so
-// what is left is the tool's own path. Over 24 condition-runs of the unchanged program on this
-// machine the median lagged by at most 54 us and the p90 by at most 538 us (a p90 moves with
-// whatever else the machine runs); the bounds leave about three times and twice that room.
-// A reader that lost a few milliseconds per block would be far outside either.
-constexpr double kMedianBoundUs = 150;
-constexpr double kP90BoundUs = 1000;
-
-using Pick = std::function<double(const Summary&)>;
-
-const std::vector<Pick>& picks()
-{
-    static const std::vector<Pick> all = {
-        [](const Summary& s) { return s.min; }, [](const Summary& s) { return s.median; },
-        [](const Summary& s) { return s.p90; }, [](const Summary& s) { return s.p99; },
-        [](const Summary& s) { return s.max; }};
-    return all;
-}
-
 std::vector<std::string> header()
 {
     return {"condition", "side", "n", "min", "median", "p90", "p99", "max"};
+}
+
+std::vector<std::string> row(const std::string& condition, const std::string& side,
+                             const Summary& s)
+{
+    return {condition,           side,
+            std::to_string(s.count), Table::num(s.min),
+            Table::num(s.median), Table::num(s.p90),
+            Table::num(s.p99),    Table::num(s.max)};
+}
+
+std::vector<std::string> differenceRow(const std::string& side, const Summary& a,
+                                       const Summary& b)
+{
+    return {"",
+            side,
+            "",
+            Table::num(a.min - b.min, 1, true),
+            Table::num(a.median - b.median, 1, true),
+            Table::num(a.p90 - b.p90, 1, true),
+            Table::num(a.p99 - b.p99, 1, true),
+            Table::num(a.max - b.max, 1, true)};
+}
+
+void append(std::vector<double>& pool, const std::vector<double>& samples)
+{
+    pool.insert(pool.end(), samples.begin(), samples.end());
+}
+
+std::string percent(double share)
+{
+    return Table::num(share * 100, 1);
+}
+
+std::string held(const FidelityVerdict::Condition& v)
+{
+    if (v.held())
+        return "yes";
+    return !v.medianHeld && !v.lateHeld ? "no (median, late)"
+           : v.medianHeld              ? "no (late)"
+                                        : "no (median)";
+}
+
+std::string points(double share)
+{
+    return Table::num(share * 100, 1, true);
 }
 
 } // namespace
@@ -42,100 +66,94 @@ std::string FidelityCondition::name() const
 }
 
 FidelityReport::FidelityReport(std::vector<FidelityCondition> conditions)
-    : conditions_(std::move(conditions))
+    : conditions_(std::move(conditions)), pools_(conditions_.size())
 {
-}
-
-bool FidelityReport::withinBounds(const Figures& f) const
-{
-    return f.tool.count > 0 && f.twoThreads.count > 0 &&
-           f.tool.median - f.twoThreads.median <= kMedianBoundUs &&
-           f.tool.p90 - f.twoThreads.p90 <= kP90BoundUs;
-}
-
-void FidelityReport::addRows(Table& table, const std::string& condition,
-                             const std::vector<const Figures*>& runs)
-{
-    const bool single = runs.size() == 1;
-    const auto count = [&](const Summary Figures::*side) {
-        return single ? std::to_string((runs.front()->*side).count) : std::string();
-    };
-    std::vector<std::string> toolRow{condition, "tool", count(&Figures::tool)};
-    std::vector<std::string> refRow{"", "reference", count(&Figures::reference)};
-    std::vector<std::string> readRow{"", "ref. stamped after read",
-                                     count(&Figures::referenceAfterRead)};
-    std::vector<std::string> twoRow{"", "two threads", count(&Figures::twoThreads)};
-    std::vector<std::string> diffRow{"", "tool - reference", ""};
-    std::vector<std::string> readDiffRow{"", "tool - ref. after read", ""};
-    std::vector<std::string> twoDiffRow{"", "tool - two threads", ""};
-    for (const Pick& pick : picks()) {
-        Spread tool, ref, read, two, diff, readDiff, twoDiff;
-        for (const Figures* f : runs) {
-            tool.add(pick(f->tool));
-            ref.add(pick(f->reference));
-            read.add(pick(f->referenceAfterRead));
-            two.add(pick(f->twoThreads));
-            diff.add(pick(f->tool) - pick(f->reference));
-            readDiff.add(pick(f->tool) - pick(f->referenceAfterRead));
-            twoDiff.add(pick(f->tool) - pick(f->twoThreads));
-        }
-        toolRow.push_back(Table::range(tool));
-        refRow.push_back(Table::range(ref));
-        readRow.push_back(Table::range(read));
-        twoRow.push_back(Table::range(two));
-        diffRow.push_back(Table::range(diff, 1, true));
-        readDiffRow.push_back(Table::range(readDiff, 1, true));
-        twoDiffRow.push_back(Table::range(twoDiff, 1, true));
-    }
-    for (auto* row : {&toolRow, &refRow, &readRow, &twoRow, &diffRow, &readDiffRow, &twoDiffRow})
-        table.add(*row);
 }
 
 void FidelityReport::addRun(const std::vector<FidelityRun>& results)
 {
-    std::vector<Figures> run;
     Table table(header());
     for (std::size_t c = 0; c < results.size(); ++c) {
-        const Figures f{Summary::of(results[c].tool), Summary::of(results[c].reference),
-                        Summary::of(results[c].referenceAfterRead),
-                        Summary::of(results[c].twoThreads), results[c].unanswered};
-        addRows(table, conditions_[c].name(), {&f});
-        if (f.unanswered > 0)
+        const FidelityRun& run = results[c];
+        const Summary tool = Summary::of(run.tool);
+        const Summary reference = Summary::of(run.reference);
+        const Summary afterRead = Summary::of(run.referenceAfterRead);
+        const Summary two = Summary::of(run.twoThreads);
+        const Summary twin = Summary::of(run.twin);
+        table.add(row(conditions_[c].name(), "tool", tool));
+        table.add(row("", "reference", reference));
+        table.add(row("", "ref. stamped after read", afterRead));
+        table.add(row("", "two threads", two));
+        table.add(row("", "two threads, twin", twin));
+        table.add(differenceRow("tool - reference", tool, reference));
+        table.add(differenceRow("tool - two threads", tool, two));
+        table.add(differenceRow("twin - two threads", twin, two));
+        if (run.unanswered > 0)
             std::printf("  %s: %d reference probes unanswered\n", conditions_[c].name().c_str(),
-                        f.unanswered);
-        run.push_back(f);
+                        run.unanswered);
+        FidelitySamples& pool = pools_[c];
+        append(pool.tool, run.tool);
+        append(pool.reference, run.reference);
+        append(pool.twoThreads, run.twoThreads);
+        append(pool.twin, run.twin);
     }
     table.print();
-    runs_.push_back(std::move(run));
+    ++runs_;
 }
 
 bool FidelityReport::printSummary() const
 {
-    std::printf("\nover %zu run(s): lowest–highest of each figure (microseconds)\n", runs_.size());
-    Table table(header());
-    bool ok = !runs_.empty();
-    Spread medianDiff;
-    Spread twoMedianDiff;
-    Spread twoP90Diff;
+    std::printf("\nover %zu run(s), pooled (microseconds)\n", runs_);
+    Table pooled(header());
+    Spread referenceP99;
     for (std::size_t c = 0; c < conditions_.size(); ++c) {
-        std::vector<const Figures*> runs;
-        for (const auto& run : runs_) {
-            const Figures& f = run[c];
-            ok = ok && withinBounds(f);
-            medianDiff.add(f.tool.median - f.reference.median);
-            twoMedianDiff.add(f.tool.median - f.twoThreads.median);
-            twoP90Diff.add(f.tool.p90 - f.twoThreads.p90);
-            runs.push_back(&f);
-        }
-        addRows(table, conditions_[c].name(), runs);
+        const FidelitySamples& pool = pools_[c];
+        const Summary reference = Summary::of(pool.reference);
+        referenceP99.add(reference.p99);
+        pooled.add(row(conditions_[c].name(), "tool", Summary::of(pool.tool)));
+        pooled.add(row("", "reference", reference));
+        pooled.add(row("", "two threads", Summary::of(pool.twoThreads)));
+        pooled.add(row("", "two threads, twin", Summary::of(pool.twin)));
+    }
+    pooled.print();
+
+    const FidelityVerdict verdict(pools_);
+    std::printf("\nverdict, tool against the two two-thread probes pooled; late = later than "
+                "their p90 + %.0f us\n",
+                FidelityVerdict::kLateAfterUs);
+    Table table({"condition", "median lag, us", "bound", "probes apart, us", "late after, us",
+                 "late %: tool / two threads / one thread", "tool - two threads, points",
+                 "bound", "probes apart, points", "held"});
+    Spread lag;
+    Spread excess;
+    Spread medianBound;
+    Spread lateBound;
+    for (std::size_t c = 0; c < conditions_.size(); ++c) {
+        const FidelityVerdict::Condition& v = verdict.conditions()[c];
+        lag.add(v.medianLag);
+        excess.add(v.lateExcess * 100);
+        medianBound.add(v.medianBound);
+        lateBound.add(v.lateBound * 100);
+        table.add({conditions_[c].name(), Table::num(v.medianLag, 1, true),
+                   "<= " + Table::num(v.medianBound, 0), Table::num(v.medianApart),
+                   Table::num(v.lateAfter, 0),
+                   percent(v.toolLate) + " / " + percent(v.yardstickLate) + " / " +
+                       percent(v.referenceLate),
+                   points(v.lateExcess), "<= " + Table::num(v.lateBound * 100, 1),
+                   Table::num(v.lateApart * 100, 1),
+                   held(v)});
     }
     table.print();
-    std::printf("fidelity: %s — tool minus the two-thread probe over %zu run(s) x %zu "
-                "conditions: median %+.1f..%+.1f us (bound <= %.0f), p90 %+.1f..%+.1f us (bound "
-                "<= %.0f); for scale, median minus the one-thread reference's %+.1f..%+.1f us\n",
-                ok ? "PASS" : "FAIL", runs_.size(), conditions_.size(), twoMedianDiff.low(),
-                twoMedianDiff.high(), kMedianBoundUs, twoP90Diff.low(), twoP90Diff.high(),
-                kP90BoundUs, medianDiff.low(), medianDiff.high());
+    const bool ok = verdict.held();
+    const std::size_t probes = pools_.empty() ? 0 : pools_.front().tool.size();
+    std::printf("fidelity: %s — tool minus two-thread probes, %zu run(s) pooled (~%zu probes a "
+                "condition): median %s us (bound <= %s); late share %s points (bound <= %s); "
+                "in-run noise, two identical probes apart: %.1f us in the median, %.1f points "
+                "in the late share; one-thread reference's p99 %s us\n",
+                ok ? "PASS" : "FAIL", runs_, probes, Table::range(lag, 1, true).c_str(),
+                Table::range(medianBound, 0).c_str(), Table::range(excess, 1, true).c_str(),
+                Table::range(lateBound, 1).c_str(), verdict.medianNoise(),
+                verdict.lateNoise() * 100, Table::range(referenceP99, 0).c_str());
     return ok;
 }
 

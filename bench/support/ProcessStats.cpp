@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace bench::process {
 
@@ -25,17 +26,46 @@ std::int64_t residentBytes()
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
+namespace {
+
+bool ownThread(const std::filesystem::path& task)
+{
+    std::ifstream comm(task / "comm");
+    std::string name;
+    std::getline(comm, name);
+    return name != "Thread (pooled)";
+}
+
+} // namespace
+
 int ownThreadCount()
 {
     int own = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name != "Thread (pooled)")
+        if (ownThread(task.path()))
             ++own;
     }
     return own;
+}
+
+std::map<int, long long> ownVoluntarySwitches()
+{
+    constexpr std::string_view kField = "voluntary_ctxt_switches:";
+    std::map<int, long long> switches;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (!ownThread(task.path()))
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.compare(0, kField.size(), kField) == 0) {
+                switches[std::stoi(task.path().filename().string())] =
+                    std::stoll(line.substr(kField.size()));
+                break;
+            }
+        }
+    }
+    return switches;
 }
 
 } // namespace bench::process
