@@ -1,7 +1,9 @@
 // The CPU benchmark's yardstick: the smallest Qt widgets program that wakes as the tool must
 // while it runs, and no more often: a list in a window, a 400 ms precise timer on the UI
 // thread, and a second thread that waits on an event with a 1000 ms timeout, as the tool's
-// reader thread waits on its port.
+// reader thread waits on its port. The window and its list have the sizes of the tool's window
+// and latency list: Qt paints a large area in stripes on its worker threads, and the UI thread
+// waits for each, so the area painted for a row sets how often the UI thread wakes.
 //   unlit (default): the timer ticks and lists nothing, and the second thread wakes once a
 //          second, as the tool's tick and reader do while its Run key is unlit;
 //   --list: each tick wakes the second thread, as the probe's reply wakes the reader, and the
@@ -30,6 +32,8 @@
 namespace {
 
 constexpr int kWaitMs = 1000;
+constexpr QSize kWindowSize{348, 456};
+constexpr QRect kListPlace{30, 115, 287, 205};
 
 // The second thread: each wake-up by the tick hands a row to the window.
 class Waiter {
@@ -85,8 +89,11 @@ int main(int argc, char** argv)
     const bench::Options options(argc, argv);
     const bool list = options.flag("list");
     QApplication application(argc, argv);
-    QListWidget window;
-    window.show();
+    QWidget frame;
+    frame.resize(kWindowSize);
+    QListWidget window(&frame);
+    window.setGeometry(kListPlace);
+    frame.show();
     Waiter waiter(window);
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
