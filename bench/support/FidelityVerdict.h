@@ -25,7 +25,10 @@ struct FidelitySamples {
 // the yardstick's. A machine that stalls about one wake-up in ten moves the shares of both
 // alike, and no stall moves a median; a reader that is late on every fourth turn moves only the
 // tool's share, by a fourth. The margin: a fixed floor, four standard errors of the difference
-// of two shares at these sample counts, or three times the noise, whichever is largest.
+// of two shares at these sample counts, or three times the noise, whichever is largest. Stalls
+// come in bursts, so under load the tool's share strays from the yardstick's by about three
+// times what the standard error says (3 points against 1.3, on 600 and 1,200 round trips):
+// the floor of 10 points leaves room for that, and a fourth of the turns late is 25.
 class FidelityVerdict {
 public:
     struct Condition {
@@ -48,7 +51,7 @@ public:
     };
 
     static constexpr double kMedianFloorUs = 250;
-    static constexpr double kLateFloor = 0.05;
+    static constexpr double kLateFloor = 0.10;
     static constexpr double kNoiseFactor = 3;
     static constexpr double kStandardErrors = 4;
     static constexpr double kLateQuantile = 0.9;
