@@ -38,12 +38,15 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPeriod = 400ms;
-// Within a condition: the tool's tick, the two-thread probe, the reference, the two-thread
-// twin, a quarter period apart; the four conditions are spread over each quarter, so that all
-// sixteen probes of a period go 25 ms apart and none meets another.
-constexpr auto kTwoThreadOffset = 100ms;
-constexpr auto kReferenceOffset = 200ms;
-constexpr auto kTwinOffset = 300ms;
+// Within a condition the four sides go a quarter period apart, and the four conditions are
+// spread over each quarter, so that all sixteen probes of a period go 25 ms apart and none
+// meets another. A background load that comes and goes with a period of its own hits some
+// places of the period more than others. So the two identical probes stand half a period
+// apart, the twin where the tool stands modulo 200 ms, and every run moves each side on by a
+// quarter: pooled over the runs, the tool and its yardstick share the places, and the distance
+// between the identical probes shows what the places alone make of a share.
+constexpr auto kQuarter = 100ms;
+enum Side { ToolSide, TwoThreadSide, TwinSide, ReferenceSide };
 constexpr auto kConditionStagger = 25ms;
 // Probes at the start that are not counted: the first round trips warm caches and pages.
 constexpr int kWarmUpProbes = 3;
@@ -84,16 +87,18 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     auto base = bench::clock::fromNanos(options.number("t0", 0));
     while (base < bench::clock::now() + 100ms)
         base += kPeriod;
-    bench::clock::sleepUntil(base);
-    tool.window().Timer1()->start(); // ticks from now on at base + k * 400 ms
+    const int turn = static_cast<int>(options.number("turn", 0));
+    const auto at = [&](Side side) { return base + kQuarter * ((side + turn) % 4); };
+    bench::clock::sleepUntil(at(ToolSide));
+    tool.window().Timer1()->start(); // ticks from now on every 400 ms
     tool.pressRun();
-    twoThreads.start(base + kTwoThreadOffset, kPeriod, probes);
-    reference.start(base + kReferenceOffset, kPeriod, probes);
-    twin.start(base + kTwinOffset, kPeriod, probes);
+    twoThreads.start(at(TwoThreadSide), kPeriod, probes);
+    reference.start(at(ReferenceSide), kPeriod, probes);
+    twin.start(at(TwinSide), kPeriod, probes);
     // The event loop runs undisturbed until the last probe's reply is in (a loop that looked
     // every few milliseconds would wake the UI thread between the probes), then waits a little
     // longer only if something is missing.
-    const auto lastReply = base + kPeriod * (probes + 1);
+    const auto lastReply = base + kPeriod * (probes + 2);
     bench::ToolSession::runFor(std::chrono::ceil<std::chrono::milliseconds>(
         lastReply - bench::clock::now()));
     const bool finished = bench::ToolSession::runUntil(
@@ -112,11 +117,13 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     return finished ? 0 : 3;
 }
 
-QStringList childArguments(const bench::FidelityCondition& condition, long long t0, int probes)
+QStringList childArguments(const bench::FidelityCondition& condition, long long t0, int probes,
+                           int turn)
 {
     QStringList arguments{QStringLiteral("--delay"), QString::number(condition.delayUs),
-                          QStringLiteral("--t0"), QString::number(t0),
-                          QStringLiteral("--probes"), QString::number(probes)};
+                          QStringLiteral("--t0"),    QString::number(t0),
+                          QStringLiteral("--probes"), QString::number(probes),
+                          QStringLiteral("--turn"),  QString::number(turn)};
     if (condition.lineTime)
         arguments << QStringLiteral("--linetime");
     return arguments;
@@ -164,7 +171,7 @@ int runAll(const bench::Options& options, int argc, char** argv)
         for (std::size_t slot = 0; slot < n; ++slot) {
             const auto phase = t0 + kConditionStagger * static_cast<int>(slot);
             children.start(childArguments(kConditions[conditionAt(slot)],
-                                          bench::clock::toNanos(phase), probes));
+                                          bench::clock::toNanos(phase), probes, r));
         }
         const auto timeout = kPeriod * (probes + kWarmUpProbes + 2) + 30s;
         if (!children.waitAll(std::chrono::duration_cast<std::chrono::milliseconds>(timeout)))
