@@ -98,7 +98,7 @@ int runCondition(const bench::Options& options, int argc, char** argv)
     // The event loop runs undisturbed until the last probe's reply is in (a loop that looked
     // every few milliseconds would wake the UI thread between the probes), then waits a little
     // longer only if something is missing.
-    const auto lastReply = base + kPeriod * (probes + 2);
+    const auto lastReply = base + kPeriod * (probes + 1);
     bench::ToolSession::runFor(std::chrono::ceil<std::chrono::milliseconds>(
         lastReply - bench::clock::now()));
     const bool finished = bench::ToolSession::runUntil(

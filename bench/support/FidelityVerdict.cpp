@@ -9,17 +9,6 @@ namespace bench {
 
 namespace {
 
-std::vector<double> sorted(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples;
-}
-
-double median(const std::vector<double>& samples)
-{
-    return Summary::quantile(sorted(samples), 0.5);
-}
-
 double shareAfter(const std::vector<double>& samples, double limit)
 {
     if (samples.empty())
@@ -60,9 +49,11 @@ FidelityVerdict::Condition FidelityVerdict::measure(const FidelitySamples& sampl
     Condition c;
     c.toolCount = samples.tool.size();
     c.yardstickCount = yardstick.size();
-    c.medianLag = median(samples.tool) - median(yardstick);
-    c.medianApart = std::abs(median(samples.twoThreads) - median(samples.twin));
-    c.lateAfter = Summary::quantile(sorted(yardstick), kLateQuantile) + kLateAfterUs;
+    const Summary yard = Summary::of(yardstick);
+    c.medianLag = Summary::of(samples.tool).median - yard.median;
+    c.medianApart =
+        std::abs(Summary::of(samples.twoThreads).median - Summary::of(samples.twin).median);
+    c.lateAfter = yard.p90 + kLateAfterUs;
     c.toolLate = shareAfter(samples.tool, c.lateAfter);
     c.yardstickLate = shareAfter(yardstick, c.lateAfter);
     c.referenceLate = shareAfter(samples.reference, c.lateAfter);

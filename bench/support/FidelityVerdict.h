@@ -54,7 +54,6 @@ public:
     static constexpr double kLateFloor = 0.10;
     static constexpr double kNoiseFactor = 3;
     static constexpr double kStandardErrors = 4;
-    static constexpr double kLateQuantile = 0.9;
     static constexpr double kLateAfterUs = 1000;
 
     explicit FidelityVerdict(const std::vector<FidelitySamples>& conditions);
